@@ -1,0 +1,141 @@
+// The tag reader: reads an XML document by searching its text, not by parsing a tree.
+// It cuts elements (groups) out by their start and end tags, remembers the group of
+// each of ten nesting levels, and reads simple elements, attributes and CNPJ-or-CPF.
+// Every group is a view into one immutable buffer; nothing is copied per extraction.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nfe {
+
+class TValorCampo;
+
+// The lexical kind of a simple element read by TLeitor::LerCampo. The five decimal
+// kinds name the places the NF-e layout gives the field; they are read alike.
+enum class TTipoCampo {
+  tcTexto,       // any text, XML references decoded
+  tcInteiro,     // digits; every other character ignored
+  tcData,        // YYYY-MM-DD
+  tcDataHora,    // YYYY-MM-DDTHH:MM:SS, anything after the seconds ignored
+  tcTextoBruto,  // any text as found (trimmed), nothing decoded
+  tcDecimal2,    // decimal number, "." or "," as separator
+  tcDecimal3,
+  tcDecimal4,
+  tcDecimal10,
+  tcHora,  // HH:MM:SS
+  tcDecimal6,
+  tcDataCompacta,      // YYYYMMDD
+  tcHoraCompacta,      // HHMMSS
+  tcDataBR,            // DD/MM/YYYY
+  tcDataHoraCompacta,  // YYYYMMDDHHMMSS
+};
+
+class TLeitor {
+ public:
+  // The number of group levels; Niveis(0) is the whole document.
+  static constexpr int kNiveis = 10;
+
+  TLeitor();
+  ~TLeitor();
+  TLeitor(const TLeitor&) = delete;
+  TLeitor& operator=(const TLeitor&) = delete;
+
+  // The whole document being read.
+  const std::string& Arquivo() const { return *arquivo_; }
+  // Replaces the document. Grupo() and the levels keep the texts they held (their
+  // buffer stays alive while a level refers to it), exactly as if they were copies;
+  // only a view obtained from Arquivo() itself is invalid afterwards.
+  void DefinirArquivo(std::string arquivo);
+
+  // The current group: the last result of ExtrairGrupo, or what DefinirGrupo set.
+  std::string_view Grupo() const { return grupo_.texto; }
+  // Makes a text the current group; reading "from the whole document" is
+  // DefinirGrupo(Arquivo()). A view into Arquivo() or into any level is kept as a
+  // view; any other text is copied into storage the reader owns.
+  void DefinirGrupo(std::string_view grupo);
+
+  // Cuts the element tagInicio out of the group of level nivel - 1 (level 0 being the
+  // whole document) and makes it the group of level nivel and the current group.
+  // tagFim names the end tag when it differs from the start tag (tagInicio may carry
+  // an attribute, as in "det nItem=\"1\""). ocorrencia counts elements by their
+  // closing tags. Returns the element from its start tag through its end tag, or the
+  // empty text when it is not found; then Grupo() is empty and the level keeps its
+  // previous group. Tags are matched case-sensitively; elements nested in an element
+  // of the same name are not supported. Raises EListError "List index out of bounds
+  // (%d)" when nivel is outside 1..10.
+  // The returned view, Grupo() and Niveis() stay valid until the next call of
+  // ExtrairGrupo, DefinirGrupo, DefinirArquivo or LerDoArquivo.
+  std::string_view ExtrairGrupo(int nivel, std::string_view tagInicio, std::string_view tagFim = {},
+                                int ocorrencia = 1);
+
+  // Reads the simple element "<tag>...</tag>" of the current group, tag matched
+  // without regard to case and only in that exact form (an element with attributes,
+  // self-closing or prefixed reads as absent). When tagParada is given and its start
+  // tag comes before the element, the element reads as absent. Absent or empty
+  // elements give the empty text for the two text kinds and the integer 0 otherwise.
+  // Date and time kinds raise EConvertError for fields that are not numbers or not a
+  // valid date or time; tcTexto raises EConvertError for a bad "&#x" reference; a
+  // kind outside the enumeration raises EVexaNFeException
+  // "Tag <TAG> com conteúdo inválido. <content>".
+  TValorCampo LerCampo(TTipoCampo tipo, std::string_view tag, std::string_view tagParada = {});
+
+  // Reads the value of an attribute of the current group. atributo is searched as
+  // given, usually with its "=" ("Id="), as a plain case-sensitive substring (it also
+  // matches inside longer names and text). When tag is given and found, an atributo
+  // before it is skipped in favour of the first one at or after it. Returns the value
+  // between double or single quotes, decoded as tcTexto is; the empty text when the
+  // attribute, its quotes or its value are missing.
+  std::string LerAtributo(std::string_view atributo, std::string_view tag = {});
+
+  // The text of the CNPJ element of the current group, or of the CPF element when the
+  // CNPJ is absent or blank.
+  std::string LerCNPJouCPF(std::string_view tagParada = {});
+
+  // Sets Arquivo() to the file's lines (ended by CR LF, LF or CR), each followed by
+  // CR LF. Returns true; raises std::system_error when the file cannot be read.
+  bool LerDoArquivo(const std::string& caminho);
+
+  // The group last extracted at level i (1..10), or the whole document as of the last
+  // extraction (i = 0). Raises EListError "List index out of bounds (%d)" outside 0..10.
+  std::string_view Niveis(int i) const;
+
+ private:
+  using Buffer = std::shared_ptr<const std::string>;
+
+  // A text and the buffer it lives in (kept alive by holding it).
+  struct Trecho {
+    std::string_view texto;
+    Buffer dono;
+  };
+
+  // Positions of the first "<NAME>" and first "</NAME>" of every name of one group,
+  // names folded to upper case, so that LerCampo looks up instead of scanning.
+  class IndiceTags;
+
+  Trecho TrechoDe(std::string_view texto) const;
+  const IndiceTags& IndiceDoGrupo();
+  std::string_view ConteudoCampo(std::string_view tagAparada, std::string_view tagParada);
+
+  Buffer arquivo_;
+  Trecho grupo_;
+  std::array<Trecho, kNiveis + 1> niveis_;
+  std::unique_ptr<IndiceTags> indice_;  // built lazily for grupo_
+
+  // Where the last skipping of closing tags stopped, so that reading occurrence n + 1
+  // of a repeated group continues there instead of starting over.
+  struct Salto {
+    int nivel = -1;
+    Trecho base;      // the level text the skipping started from
+    std::string fim;  // the end tag name
+    int pulados = 0;  // closing tags skipped so far
+    std::string_view resto;
+  } salto_;
+};
+
+}  // namespace nfe
