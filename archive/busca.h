@@ -1,0 +1,51 @@
+// Reading CadXML for the grid: pages of rows without the XML column, in the stable
+// order (NumNota, CodXML), either all rows or those matching the search text.
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace archive {
+
+// One grid row. Null columns (rows written by other programs) stay null.
+struct LinhaGrade {
+  std::int64_t codXML = 0;
+  QVariant chave, uf, anoMes, cnpj, numNota;
+};
+
+// The search: no value shows every row; a text (empty included) shows the rows whose
+// Chave or decimal NumNota contains it, '%' and '_' acting as LIKE wildcards and a
+// quote or backslash as plain characters. The text is used as given (the window
+// turns it to upper case).
+using Filtro = std::optional<QString>;
+
+// Where the next page starts: after the row with this (NumNota, CodXML).
+struct PosicaoGrade {
+  QVariant numNota;  // null sorts first
+  std::int64_t codXML = 0;
+};
+
+struct PaginaGrade {
+  std::vector<LinhaGrade> linhas;
+  bool fim = false;  // no row after these
+};
+
+// Reads up to `tamanho` rows after `apos` (from the start when empty) on the
+// connection `db`. Raises ErroBanco when the server refuses.
+PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
+                      const std::optional<PosicaoGrade>& apos, int tamanho);
+
+// The first page of a search on the connection named `nomeConexao` (opened on the
+// calling thread): what a worker runs before handing the page to the model.
+PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho);
+
+// The stored XML of the row `codXML` (bytes unchanged), or nothing when no such row
+// exists. Raises ErroBanco.
+std::optional<QByteArray> LerXML(QSqlDatabase db, std::int64_t codXML);
+
+}  // namespace archive

@@ -1,0 +1,53 @@
+// The import: every listed file whose access key CadXML does not hold yet becomes one
+// row with the normalised XML of its first invoice. Usable from a worker thread: it
+// opens nothing itself but works on the connection of the name it is given, which
+// must have been opened on the calling thread.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace archive {
+
+enum class ModoFalha {
+  PararNaPrimeira,  // the window: the first failing file ends the import
+  Continuar,        // the command line: note the failure and go on
+};
+
+struct FalhaImportacao {
+  std::string arquivo;  // the path as listed
+  std::string motivo;   // the error's own text
+};
+
+struct ResultadoImportacao {
+  int importadas = 0;
+  int jaExistentes = 0;                 // skipped: key stored before, earlier in the list, or by
+                                        // another program at the same time
+  std::vector<FalhaImportacao> falhas;  // at most one in PararNaPrimeira
+  bool cancelada = false;
+  bool Sucesso() const { return falhas.empty() && !cancelada; }
+};
+
+struct OpcoesImportacao {
+  ModoFalha modo = ModoFalha::PararNaPrimeira;
+  // Called after each file, skipped or not, with (files done, total); from the
+  // importing thread.
+  std::function<void(int feitos, int total)> progresso;
+  // When set and true, the import stops before the next file; rows of the files
+  // already read are written first.
+  const std::atomic<bool>* cancelar = nullptr;
+  int tamanhoLote = 200;  // files checked with one SELECT and written by one INSERT
+};
+
+// Imports `arquivos` in order on the connection `nomeConexao`. Every observable rule
+// of a file-by-file import holds: the first of two equal keys wins, rows of the files
+// before a failure stay stored, a failing file leaves no row. Rows are written at
+// least every second. Never raises for a file's fault; server errors that are not a
+// single file's fault are reported as that file's failure too.
+ResultadoImportacao Importar(const QString& nomeConexao, const std::vector<std::string>& arquivos,
+                             const OpcoesImportacao& opcoes = {});
+
+}  // namespace archive

@@ -1,0 +1,14 @@
+// The command-line entries to the archive: import a folder, search the stored
+// invoices. Both read the same configuration as the window.
+#pragma once
+
+// `importar PASTA [--subpastas] [--parar-no-erro]`. argv holds the arguments after
+// the command word (argv[0] is PASTA). Exit status 0 when every file was imported or
+// already stored, 1 when any failed, 2 on a usage, configuration or connection error.
+int ComandoImportar(int argc, char** argv);
+
+// `buscar TEXTO [--pagina N]` or `buscar --todas [--pagina N]`: matching rows, one per
+// line, CodXML, Chave, UF, AnoMes, CNPJ, NumNota separated by tabs, ordered by
+// NumNota then CodXML; --pagina stops after the first N rows, as the grid's first
+// page. argv holds the arguments after the command word. Exit status 0, or 2 on error.
+int ComandoBuscar(int argc, char** argv);
