@@ -1,0 +1,156 @@
+#include "nfe/notas_fiscais.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "nfe/arquivo_texto.h"
+#include "nfe/codificacao.h"
+#include "nfe/conversao.h"
+#include "nfe/erros.h"
+#include "nfe/tabelas_codigo.h"
+#include "nfe/texto.h"
+#include "nfe/vexa_nfe.h"
+#include "nfe/xml_texto.h"
+
+namespace nfe {
+
+namespace {
+
+// The next position of marca at or after inicio, remembered between the invoices of
+// one text. A found position stays right until the search start passes it, and
+// "absent" stays right forever, so each marker's scans never overlap and splitting
+// a text costs one pass per marker however many invoices it holds.
+class Proxima {
+ public:
+  Proxima(std::string_view texto, std::string_view marca) : texto_(texto), marca_(marca) {}
+
+  std::size_t Em(std::size_t inicio) {
+    if (posicao_ != std::string_view::npos && (!buscada_ || posicao_ < inicio)) {
+      posicao_ = texto_.find(marca_, inicio);
+      buscada_ = true;
+    }
+    return posicao_;
+  }
+
+ private:
+  std::string_view texto_;
+  std::string_view marca_;
+  std::size_t posicao_ = 0;  // npos once the marker is known to be absent
+  bool buscada_ = false;
+};
+
+void ErroLeituraArquivo(const std::string& arquivo, int erro) {
+  throw std::system_error(erro != 0 ? erro : EIO, std::generic_category(), arquivo);
+}
+
+}  // namespace
+
+void NotaFiscal::DefinirTextoXML(std::string_view texto) {
+  textoXML_ = NormalizarParaUTF8(texto);
+  if (ContemAssinatura(textoXML_)) {
+    textoXMLAssinado_ = textoXML_;
+  } else {
+    textoXMLAssinado_.clear();
+  }
+}
+
+bool NotaFiscal::LerTextoXML(std::string_view texto) {
+  DefinirTextoXML(texto);
+  NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
+  NFeR.LerNFe();
+  return true;
+}
+
+TNotasFiscais::TNotasFiscais(TVexaNFe* dono) : dono_(dono) {
+  if (dono == nullptr) throw EVexaNFeException("AOwner deve ser do tipo TVexaNFe");
+}
+
+NotaFiscal& TNotasFiscais::Add() {
+  const TConfiguracoesNFe& conf = dono_->Configuracoes;
+  auto nota = std::make_unique<NotaFiscal>(conf);
+  TNFe& nfe = nota->NFe;
+  nfe.Ide.modelo = TextoParaInteiro(EnumeradoParaCodigo(conf.Geral.ModeloDF));
+  nfe.infNFe.DefinirVersao(NumeroVersao(conf.Geral.VersaoDF));
+  nfe.Ide.tpNF = TvxTipoNFe::tnSaida;
+  nfe.Ide.indPag = TvxIndicadorPagamento::ipVista;
+  nfe.Ide.verProc = "VexaNFe";
+  nfe.Ide.tpAmb = conf.WebServices.Ambiente;
+  nfe.Ide.tpEmis = conf.Geral.FormaEmissao;
+  if (dono_->DANFE() != nullptr) nfe.Ide.tpImp = dono_->DANFE()->TipoDANFE();
+  nfe.Emit.EnderEmit.xPais = "BRASIL";
+  nfe.Emit.EnderEmit.cPais = 1058;
+  nfe.Emit.EnderEmit.nro = "SEM NUMERO";
+  nfe.Dest.EnderDest.xPais = "BRASIL";
+  nfe.Dest.EnderDest.cPais = 1058;
+  itens_.push_back(std::move(nota));
+  return *itens_.back();
+}
+
+NotaFiscal& TNotasFiscais::Items(int i) {
+  return const_cast<NotaFiscal&>(static_cast<const TNotasFiscais&>(*this).Items(i));
+}
+
+const NotaFiscal& TNotasFiscais::Items(int i) const {
+  if (i < 0 || i >= Count()) {
+    throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  }
+  return *itens_[static_cast<std::size_t>(i)];
+}
+
+bool TNotasFiscais::CarregarDeArquivo(const std::string& arquivo, bool regerar) {
+  std::ifstream fluxo(arquivo, std::ios::binary);
+  if (!fluxo) ErroLeituraArquivo(arquivo, errno);
+  fluxo.seekg(0, std::ios::end);
+  const std::streamoff tamanho = fluxo.tellg();
+  if (tamanho < 0) ErroLeituraArquivo(arquivo, errno);
+  fluxo.seekg(0, std::ios::beg);
+  const std::string texto = LerTextoDoFluxo(fluxo, static_cast<std::size_t>(tamanho));
+  if (texto.size() != static_cast<std::size_t>(tamanho)) ErroLeituraArquivo(arquivo, errno);
+
+  const int antes = Count();
+  if (!CarregarDeTexto(texto, regerar)) return false;
+  for (int i = antes; i < Count(); ++i) Items(i).ArquivoOrigem = arquivo;
+  return true;
+}
+
+bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
+  if (regerar) {
+    throw EVexaNFeException("Regeneração do XML não disponível: carregue com regerar = false");
+  }
+  const std::string nativo = NormalizarParaNativo(texto);
+  const std::string_view todo = nativo;
+  Proxima fimNFe(todo, "</NFe>");
+  Proxima fimNfeProc(todo, "</nfeProc>");
+  Proxima fimProcNFe(todo, "</procNFe>");
+
+  std::size_t inicio = 0;
+  while (fimNFe.Em(inicio) != std::string_view::npos) {
+    // The first closing of the outermost kind anywhere in the rest ends the invoice,
+    // even when it lies beyond the first "</NFe>".
+    std::size_t fim = fimNfeProc.Em(inicio);
+    std::size_t tamanhoMarca = 10;
+    if (fim == std::string_view::npos) fim = fimProcNFe.Em(inicio);
+    if (fim == std::string_view::npos) {
+      fim = fimNFe.Em(inicio);
+      tamanhoMarca = 6;
+    }
+    const std::string_view peca = todo.substr(inicio, fim + tamanhoMarca - inicio);
+    inicio = fim + tamanhoMarca;
+    while (inicio < todo.size() && static_cast<unsigned char>(todo[inicio]) <= 0x20) ++inicio;
+
+    Add().LerTextoXML(peca);
+  }
+  return Count() > 0;
+}
+
+void TNotasFiscais::ConferirDANFE() const {
+  if (dono_->DANFE() == nullptr) throw EVexaNFeException("Componente DANFE não associado.");
+}
+
+void TNotasFiscais::Imprimir() {
+  ConferirDANFE();
+  dono_->DANFE()->Imprimir(nullptr);
+}
+
+}  // namespace nfe
