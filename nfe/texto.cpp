@@ -1,6 +1,62 @@
 #include "nfe/texto.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "nfe/conversao.h"
+
 namespace nfe {
+
+namespace {
+
+bool Branco(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the whole (already trimmed) text as a decimal with "." or "," as separator.
+bool LerDecimal(std::string_view texto, double& valor) {
+  // Check the shape first: from_chars alone would take "inf", "nan" and stop early.
+  std::size_t i = 0;
+  const std::size_t n = texto.size();
+  bool negativo = false;
+  if (i < n && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
+  const std::size_t inicio = i;
+  std::size_t digitos = 0;
+  while (i < n && Digito(texto[i])) ++i, ++digitos;
+  if (i < n && (texto[i] == '.' || texto[i] == ',')) {
+    ++i;
+    while (i < n && Digito(texto[i])) ++i, ++digitos;
+  }
+  if (digitos == 0) return false;
+  bool expoenteNegativo = false;
+  if (i < n && (texto[i] == 'e' || texto[i] == 'E')) {
+    ++i;
+    if (i < n && (texto[i] == '+' || texto[i] == '-')) expoenteNegativo = texto[i++] == '-';
+    std::size_t digitosExpoente = 0;
+    while (i < n && Digito(texto[i])) ++i, ++digitosExpoente;
+    if (digitosExpoente == 0) return false;
+  }
+  if (i != n) return false;
+
+  std::string numero(texto.substr(inicio));
+  for (char& c : numero) {
+    if (c == ',') c = '.';
+  }
+  double lido = 0;
+  const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), lido);
+  if (erro == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is no number.
+    if (!expoenteNegativo) return false;
+    lido = 0;
+  } else if (erro != std::errc() || fim != numero.data() + numero.size()) {
+    return false;
+  }
+  valor = negativo ? -lido : lido;
+  return true;
+}
+
+}  // namespace
 
 std::string ApenasDigitos(std::string_view texto) {
   std::string digitos;
@@ -9,6 +65,47 @@ std::string ApenasDigitos(std::string_view texto) {
     if (c >= '0' && c <= '9') digitos += c;
   }
   return digitos;
+}
+
+std::string_view Aparar(std::string_view texto) {
+  std::size_t inicio = 0;
+  std::size_t fim = texto.size();
+  while (inicio < fim && Branco(texto[inicio])) ++inicio;
+  while (fim > inicio && Branco(texto[fim - 1])) --fim;
+  return texto.substr(inicio, fim - inicio);
+}
+
+double TextoParaDecimal(std::string_view texto) {
+  const std::string_view aparado = Aparar(texto);
+  double valor = 0;
+  if (!LerDecimal(aparado, valor)) ErroDecimalInvalido(aparado);
+  return valor;
+}
+
+double TextoParaDecimalPadrao(std::string_view texto, double padrao) {
+  double valor = 0;
+  if (texto.empty() || !LerDecimal(Aparar(texto), valor)) return padrao;
+  return valor;
+}
+
+std::size_t ContarCaracteres(std::string_view texto) {
+  std::size_t quantidade = 0;
+  for (char c : texto) {
+    // Continuation bytes (10xxxxxx) belong to the character before them.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++quantidade;
+  }
+  return quantidade;
+}
+
+std::string_view PrimeirosCaracteres(std::string_view texto, std::size_t n) {
+  std::size_t contados = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) {
+      if (contados == n) return texto.substr(0, i);
+      ++contados;
+    }
+  }
+  return texto;
 }
 
 }  // namespace nfe

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <variant>
 
 #include "nfe/valores.h"
@@ -49,10 +48,7 @@ class TValorCampo {
   struct DataHoraValor {
     dt valor;
   };
-  using Conteudo = std::variant<std::int32_t, double, DataHoraValor, std::string>;
-  explicit TValorCampo(Conteudo conteudo) : conteudo_(std::move(conteudo)) {}
-
-  Conteudo conteudo_{std::int32_t{0}};
+  std::variant<std::int32_t, double, DataHoraValor, std::string> conteudo_{std::int32_t{0}};
 };
 
 }  // namespace nfe
