@@ -1,0 +1,50 @@
+// Printed forms of Brazilian identifiers: CPF, CNPJ, CEP, telephone numbers and the
+// 44-digit access key. Every routine keeps only the digits of its input and never
+// fails: text without digits gives the empty text or the all-zero form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nfe {
+
+// "ddd.ddd.ddd-dd" from the digits of the text, padded on the left with zeros to 11
+// or cut to their first 11.
+std::string MascaraCPF(std::string_view texto);
+
+// "dd.ddd.ddd/dddd-dd" from the digits of the text, padded on the left with zeros to
+// 14 or cut to their first 14.
+std::string MascaraCNPJ(std::string_view texto);
+
+// The CNPJ form when the text has exactly 14 digits, the empty text when it has none,
+// the CPF form otherwise (13 digits are cut to a CPF of their first 11).
+std::string MascaraCNPJCPF(std::string_view texto);
+
+// "ddddd-ddd" from the digits of the text. Five digits (after padding a shorter text
+// on the left with zeros) are the old CEP without its suffix and get "000" on the
+// right; other counts are padded on the left with zeros to 8 or cut to their first 8.
+std::string MascaraCEP(std::string_view texto);
+
+// MascaraCEP of the decimal digits of the number: the model keeps the CEP as an
+// integer, which loses its leading zero (1310100 gives "01310-100").
+std::string MascaraCEPNumero(std::int32_t cep);
+
+// The telephone in one of the forms "****-****", "*****-****", "(**)****-****",
+// "(**)*****-****", "****-***-****" (0800 numbers), "+**(**)****-****" and
+// "+**(**)*****-****", chosen by its count of significant digits; the empty text when
+// it has no digit other than zeros. A number of nine digits or fewer takes the first
+// two characters of `dddPadrao` in front when that is not empty.
+std::string MascaraTelefone(std::string_view telefone, std::string_view dddPadrao = {});
+
+// The mask with each "*" replaced by a character of `digitos` (trimmed of blanks and
+// control characters), filled from the right: once the characters run out the
+// remaining "*" take "0", and characters beyond the count of "*" are dropped from
+// the left. Other mask characters are copied.
+std::string AplicarMascaraNumerica(std::string_view digitos, std::string_view mascara);
+
+// The digits of the text in groups of four from the left, joined by single blanks;
+// the last group may be shorter.
+std::string AgruparChaveAcesso(std::string_view texto);
+
+}  // namespace nfe
