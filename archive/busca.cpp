@@ -1,0 +1,92 @@
+#include "archive/busca.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "archive/conexao.h"
+
+namespace archive {
+
+namespace {
+
+// In a LIKE pattern the backslash escapes the next character; doubling it leaves
+// '%' and '_' as wildcards and makes a typed backslash match itself.
+QString Padrao(const QString& texto) {
+  QString padrao = texto;
+  padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  return QLatin1Char('%') + padrao + QLatin1Char('%');
+}
+
+}  // namespace
+
+PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
+                      const std::optional<PosicaoGrade>& apos, int tamanho) {
+  if (tamanho < 1) tamanho = 1;
+  QString sql =
+      QStringLiteral("SELECT CodXML, Chave, UF, AnoMes, CNPJ, NumNota FROM CadXML WHERE 1 = 1");
+  if (filtro) sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
+  // Keyset paging: the next page starts after the last row shown, so reading page k
+  // costs the same as page 1, and rows stored meanwhile never shift or repeat rows.
+  if (apos) {
+    if (apos->numNota.isNull()) {
+      sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
+    } else {
+      sql += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
+    }
+  }
+  // One row more than asked tells whether another page follows.
+  sql += QStringLiteral(" ORDER BY NumNota, CodXML LIMIT %1").arg(tamanho + 1);
+
+  QSqlQuery consulta(db);
+  consulta.setForwardOnly(true);
+  if (!consulta.prepare(sql)) throw ErroBanco(consulta.lastError().text().toStdString());
+  if (filtro) {
+    const QString padrao = Padrao(*filtro);
+    consulta.addBindValue(padrao);
+    consulta.addBindValue(padrao);
+  }
+  if (apos) {
+    if (apos->numNota.isNull()) {
+      consulta.addBindValue(static_cast<qlonglong>(apos->codXML));
+    } else {
+      consulta.addBindValue(apos->numNota);
+      consulta.addBindValue(apos->numNota);
+      consulta.addBindValue(static_cast<qlonglong>(apos->codXML));
+    }
+  }
+  if (!consulta.exec()) throw ErroBanco(consulta.lastError().text().toStdString());
+
+  PaginaGrade pagina;
+  pagina.linhas.reserve(static_cast<std::size_t>(tamanho));
+  while (consulta.next()) {
+    if (static_cast<int>(pagina.linhas.size()) == tamanho) return pagina;
+    LinhaGrade linha;
+    linha.codXML = consulta.value(0).toLongLong();
+    linha.chave = consulta.value(1);
+    linha.uf = consulta.value(2);
+    linha.anoMes = consulta.value(3);
+    linha.cnpj = consulta.value(4);
+    linha.numNota = consulta.value(5);
+    pagina.linhas.push_back(std::move(linha));
+  }
+  pagina.fim = true;
+  return pagina;
+}
+
+PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho) {
+  return LerPagina(QSqlDatabase::database(nomeConexao, false), filtro, std::nullopt, tamanho);
+}
+
+std::optional<QByteArray> LerXML(QSqlDatabase db, std::int64_t codXML) {
+  QSqlQuery consulta(db);
+  consulta.setForwardOnly(true);
+  if (!consulta.prepare(QStringLiteral("SELECT ArqXML FROM CadXML WHERE CodXML = ?"))) {
+    throw ErroBanco(consulta.lastError().text().toStdString());
+  }
+  consulta.addBindValue(static_cast<qlonglong>(codXML));
+  if (!consulta.exec()) throw ErroBanco(consulta.lastError().text().toStdString());
+  if (!consulta.next()) return std::nullopt;
+  return consulta.value(0).toByteArray();
+}
+
+}  // namespace archive
