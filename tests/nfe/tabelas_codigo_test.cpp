@@ -255,6 +255,34 @@ TEST(CodigosDasTabelas, EveryWrittenCodeReadsBackAsItsValue) {
   ConferirIdaEVolta<TvxModeloDF>();
 }
 
+}  // namespace
+
+// A table with a repeated code and a repeated value, which the model's reading tables
+// happen not to have, to pin that both lookups scan to the end.
+enum class TabelaDeTeste { primeiro, segundo, terceiro };
+
+template <>
+struct TabelaCodigo<TabelaDeTeste> {
+  using enum TabelaDeTeste;
+  static constexpr EntradaCodigo<TabelaDeTeste> kEntradas[] = {
+      {segundo, "A"}, {primeiro, "B"}, {terceiro, "B"}, {segundo, "C"}};
+};
+
+namespace {
+
+TEST(CodigosDasTabelas, TheLastMatchingEntryDecidesBothWays) {
+  bool ok = false;
+  EXPECT_EQ(CodigoParaEnumerado<TabelaDeTeste>("b", ok), TabelaDeTeste::terceiro);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(CodigoParaEnumerado<TabelaDeTeste>("A", ok), TabelaDeTeste::segundo);
+  EXPECT_TRUE(ok);
+  // The fall-back is the first entry, not the first declared value.
+  EXPECT_EQ(CodigoParaEnumerado<TabelaDeTeste>("D", ok), TabelaDeTeste::segundo);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(EnumeradoParaCodigo(TabelaDeTeste::segundo), "C");
+  EXPECT_EQ(EnumeradoParaCodigo(TabelaDeTeste::primeiro), "B");
+}
+
 TEST(ModeloVersaoDF, PrefixAndVersionNumber) {
   EXPECT_EQ(PrefixoDocumento(TvxModeloDF::moNFe), "NFe");
   EXPECT_EQ(PrefixoDocumento(TvxModeloDF::moNFCe), "NFCe");
