@@ -19,7 +19,7 @@ int DiasNoMes(int ano, int mes) {
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t DiasDesdeEpocaCivil(std::int64_t ano, int mes, int dia) {
+constexpr std::int64_t DiasDesdeEpocaCivil(std::int64_t ano, int mes, int dia) {
   ano -= mes <= 2;
   const std::int64_t era = (ano >= 0 ? ano : ano - 399) / 400;
   const std::int64_t anoDaEra = ano - era * 400;
@@ -41,8 +41,9 @@ void CivilDeDias(std::int64_t dias, int& ano, int& mes, int& dia) {
   ano = static_cast<int>(anoDaEra + era * 400 + (mes <= 2));
 }
 
-// 1899-12-30, day 0 of dt, counted from 1970-01-01.
-const std::int64_t kDiaZero = DiasDesdeEpocaCivil(1899, 12, 30);
+// 1899-12-30, day 0 of dt, counted from 1970-01-01. Constant so that dates encoded
+// while other files initialise their globals are right too.
+constexpr std::int64_t kDiaZero = DiasDesdeEpocaCivil(1899, 12, 30);
 
 }  // namespace
 

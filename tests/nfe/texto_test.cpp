@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "nfe/erros.h"
+
 namespace nfe {
 namespace {
 
@@ -23,6 +27,73 @@ TEST(TextoVazio, BlanksAreContent) {
   EXPECT_TRUE(TextoVazio(""));
   EXPECT_FALSE(TextoVazio(" "));
   EXPECT_TRUE(TextoPreenchido(" "));
+}
+
+TEST(Aparar, DropsBlanksAndControlCharactersAtBothEndsOnly) {
+  EXPECT_EQ(Aparar(" \t\r\n a b \x01"), "a b");
+  EXPECT_EQ(Aparar("   "), "");
+  EXPECT_EQ(Aparar("ç "), "ç");  // bytes of UTF-8 letters are above 0x20
+}
+
+TEST(TextoParaDecimal, ReadsPointOrCommaWhateverTheLocale) {
+  struct Caso {
+    const char* texto;
+    double valor;
+  };
+  const Caso casos[] = {
+      {"12.50", 12.5},   {" 12.50 ", 12.5}, {"12,50", 12.5}, {"-0,25", -0.25},
+      {"+3", 3},         {".5", 0.5},       {"5.", 5},       {"1e3", 1000},
+      {"2,5E-2", 0.025}, {"\t7\n", 7},      {"1e-400", 0},   {"0.1", 0.1},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TextoParaDecimal(c.texto), c.valor) << c.texto;
+}
+
+TEST(TextoParaDecimal, RaisesForWhatIsNotOneNumber) {
+  const char* casos[] = {"",    "abc", "1.234,56", "1,2,3", "1e",    "e5",  "-",
+                         "inf", "nan", "0x10",     "1 2",   "1e999", "--1", "1.5a"};
+  for (const char* texto : casos) {
+    try {
+      TextoParaDecimal(texto);
+      ADD_FAILURE() << "no error for " << texto;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.what(),
+                "'" + std::string(Aparar(texto)) + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(TextoParaDecimalPadrao, GivesTheDefaultInsteadOfRaising) {
+  struct Caso {
+    const char* texto;
+    double padrao;
+    double valor;
+  };
+  const Caso casos[] = {
+      {"", 0, 0},         {"abc", -1, -1},    {" 12.50 ", 0, 12.5},
+      {"12,50", 0, 12.5}, {"1.234,56", 9, 9}, {"   ", 4, 4},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TextoParaDecimalPadrao(c.texto, c.padrao), c.valor) << c.texto;
+  }
+}
+
+TEST(ContarCaracteres, CountsCodePointsNotBytes) {
+  struct Caso {
+    const char* texto;
+    std::size_t caracteres;
+    std::size_t bytesDosDoisPrimeiros;
+  };
+  const Caso casos[] = {
+      {"", 0, 0},
+      {"ab", 2, 2},
+      {"ção", 3, 4},                // ç and ã are two bytes each
+      {"\xF0\x9F\x98\x80x", 2, 5},  // an emoji is four bytes
+      {"Ωł", 2, 4},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(ContarCaracteres(c.texto), c.caracteres) << c.texto;
+    EXPECT_EQ(PrimeirosCaracteres(c.texto, 2).size(), c.bytesDosDoisPrimeiros) << c.texto;
+  }
 }
 
 }  // namespace
