@@ -1,0 +1,81 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "archive/busca.h"
+#include "archive/conexao.h"
+#include "archive/configuracao.h"
+#include "cli/comandos_arquivo.h"
+
+namespace {
+
+std::string PastaDoExecutavel() {
+  std::error_code erro;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+  return erro ? std::string(".") : exe.parent_path().string();
+}
+
+int Uso() {
+  std::fputs("uso: queltra-cli buscar (TEXTO | --todas) [--pagina N]\n", stderr);
+  return 2;
+}
+
+std::string Texto(const QVariant& valor) {
+  return valor.isNull() ? std::string() : valor.toString().toStdString();
+}
+
+}  // namespace
+
+int ComandoBuscar(int argc, char** argv) {
+  archive::Filtro filtro;
+  bool temFiltro = false;
+  long limite = -1;  // every match
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--todas") == 0 && !temFiltro) {
+      temFiltro = true;
+    } else if (std::strcmp(argv[i], "--pagina") == 0 && i + 1 < argc) {
+      char* fim = nullptr;
+      limite = std::strtol(argv[++i], &fim, 10);
+      if (*fim != '\0' || limite < 1) return Uso();
+    } else if (!temFiltro) {
+      filtro = QString::fromUtf8(argv[i]);
+      temFiltro = true;
+    } else {
+      return Uso();
+    }
+  }
+  if (!temFiltro) return Uso();
+
+  const QString nome = QStringLiteral("queltra-cli-buscar");
+  try {
+    QSqlDatabase db =
+        archive::ConectarArquivo(archive::CarregarConfiguracao(PastaDoExecutavel()), nome);
+    constexpr int kPagina = 1000;
+    std::optional<archive::PosicaoGrade> apos;
+    long escritas = 0;
+    for (;;) {
+      const int tamanho =
+          limite > 0 ? static_cast<int>(std::min<long>(kPagina, limite - escritas)) : kPagina;
+      const archive::PaginaGrade pagina = archive::LerPagina(db, filtro, apos, tamanho);
+      for (const archive::LinhaGrade& l : pagina.linhas) {
+        std::printf("%lld\t%s\t%s\t%s\t%s\t%s\n", static_cast<long long>(l.codXML),
+                    Texto(l.chave).c_str(), Texto(l.uf).c_str(), Texto(l.anoMes).c_str(),
+                    Texto(l.cnpj).c_str(), Texto(l.numNota).c_str());
+      }
+      escritas += static_cast<long>(pagina.linhas.size());
+      if (pagina.fim || pagina.linhas.empty() || (limite > 0 && escritas >= limite)) break;
+      apos = archive::PosicaoGrade{pagina.linhas.back().numNota, pagina.linhas.back().codXML};
+    }
+  } catch (const archive::ErroConexao& erro) {
+    std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
+    return 2;
+  } catch (const std::exception& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+    archive::FecharConexao(nome);
+    return 2;
+  }
+  archive::FecharConexao(nome);
+  return 0;
+}

@@ -1,0 +1,95 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "archive/conexao.h"
+#include "archive/configuracao.h"
+#include "archive/importador.h"
+#include "archive/listagem.h"
+#include "cli/comandos_arquivo.h"
+
+namespace {
+
+std::string PastaDoExecutavel() {
+  std::error_code erro;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+  return erro ? std::string(".") : exe.parent_path().string();
+}
+
+// A bar redrawn in place on a terminal; in a log, one line per thousand files.
+class Progresso {
+ public:
+  Progresso() : terminal_(::isatty(STDERR_FILENO) != 0) {}
+  void operator()(int feitos, int total) {
+    if (terminal_) {
+      const int largura = 40;
+      const int cheio = total > 0 ? feitos * largura / total : largura;
+      if (cheio == ultimo_ && feitos != total) return;
+      ultimo_ = cheio;
+      std::fprintf(
+          stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(cheio), '#').c_str(),
+          std::string(static_cast<std::size_t>(largura - cheio), ' ').c_str(), feitos, total);
+      if (feitos == total) std::fputc('\n', stderr);
+    } else if (feitos % 1000 == 0 || feitos == total) {
+      std::fprintf(stderr, "%d/%d arquivos\n", feitos, total);
+    }
+  }
+
+ private:
+  bool terminal_;
+  int ultimo_ = -1;
+};
+
+int Uso() {
+  std::fputs("uso: queltra-cli importar PASTA [--subpastas] [--parar-no-erro]\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int ComandoImportar(int argc, char** argv) {
+  std::string pasta;
+  bool subpastas = false;
+  archive::OpcoesImportacao opcoes;
+  opcoes.modo = archive::ModoFalha::Continuar;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--subpastas") == 0) {
+      subpastas = true;
+    } else if (std::strcmp(argv[i], "--parar-no-erro") == 0) {
+      opcoes.modo = archive::ModoFalha::PararNaPrimeira;
+    } else if (pasta.empty() && argv[i][0] != '\0') {
+      pasta = argv[i];
+    } else {
+      return Uso();
+    }
+  }
+  if (pasta.empty()) return Uso();
+
+  const QString nome = QStringLiteral("queltra-cli-importar");
+  archive::ResultadoImportacao resultado;
+  try {
+    const archive::ConfiguracaoBanco config = archive::CarregarConfiguracao(PastaDoExecutavel());
+    archive::ConectarArquivo(config, nome);
+    const std::vector<std::string> arquivos = archive::ListarArquivos(pasta, subpastas);
+    Progresso progresso;
+    opcoes.progresso = [&progresso](int feitos, int total) { progresso(feitos, total); };
+    resultado = archive::Importar(nome, arquivos, opcoes);
+  } catch (const archive::ErroConexao& erro) {
+    std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
+    return 2;
+  } catch (const std::exception& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+    archive::FecharConexao(nome);
+    return 2;
+  }
+  archive::FecharConexao(nome);
+  for (const archive::FalhaImportacao& falha : resultado.falhas) {
+    std::fprintf(stderr, "erro: %s: %s\n", falha.arquivo.c_str(), falha.motivo.c_str());
+  }
+  std::printf("%d importadas, %d já existentes, %zu com erro\n", resultado.importadas,
+              resultado.jaExistentes, resultado.falhas.size());
+  return resultado.falhas.empty() ? 0 : 1;
+}
