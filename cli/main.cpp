@@ -2,10 +2,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/comando_ler.h"
+#include "cli/comandos_arquivo.h"
+
 namespace {
 
 int Uso() {
-  std::fputs("uso: queltra-cli COMANDO [ARGUMENTOS]\n", stderr);
+  std::fputs(
+      "uso: queltra-cli COMANDO [ARGUMENTOS]\n"
+      "  ler [--xml] ARQUIVO...\n"
+      "  importar PASTA [--subpastas] [--parar-no-erro]\n"
+      "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n",
+      stderr);
   return 2;
 }
 
@@ -13,6 +21,10 @@ int Uso() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Uso();
-  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", argv[1]);
+  const char* comando = argv[1];
+  if (std::strcmp(comando, "ler") == 0) return ComandoLer(argc - 2, argv + 2);
+  if (std::strcmp(comando, "importar") == 0) return ComandoImportar(argc - 2, argv + 2);
+  if (std::strcmp(comando, "buscar") == 0) return ComandoBuscar(argc - 2, argv + 2);
+  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", comando);
   return Uso();
 }
