@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace nfe {
+#include "nfe/valor_campo.h"
 
-class TValorCampo;
+namespace nfe {
 
 // The lexical kind of a simple element read by TLeitor::LerCampo. The five decimal
 // kinds name the places the NF-e layout gives the field; they are read alike.

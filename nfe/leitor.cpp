@@ -1,0 +1,444 @@
+#include "nfe/leitor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "nfe/conversao.h"
+#include "nfe/data_hora.h"
+#include "nfe/erros.h"
+#include "nfe/texto.h"
+#include "nfe/valor_campo.h"
+#include "nfe/xml_texto.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+constexpr char Maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Maiusculas(std::string_view texto) {
+  std::string r(texto);
+  for (char& c : r) c = Maiuscula(c);
+  return r;
+}
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Maiuscula(a[i]) != Maiuscula(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view AparaDireita(std::string_view texto) {
+  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= 0x20) texto.remove_suffix(1);
+  return texto;
+}
+
+// The first occurrence of padrao (already upper case) in texto, ignoring ASCII case.
+std::size_t BuscarSemCaixa(std::string_view texto, std::string_view padrao) {
+  if (padrao.empty()) return 0;
+  if (padrao.size() > texto.size()) return npos;
+  const std::size_t ultimo = texto.size() - padrao.size();
+  const char primeiro = padrao.front();  // always '<' here, which has no case
+  for (std::size_t p = texto.find(primeiro); p != npos && p <= ultimo;
+       p = texto.find(primeiro, p + 1)) {
+    if (IguaisSemCaixa(texto.substr(p + 1, padrao.size() - 1), padrao.substr(1))) return p;
+  }
+  return npos;
+}
+
+bool Contem(std::string_view fora, std::string_view dentro) {
+  if (dentro.empty() || fora.data() == nullptr) return false;
+  std::less<const char*> menor;
+  return !menor(dentro.data(), fora.data()) &&
+         !menor(fora.data() + fora.size(), dentro.data() + dentro.size());
+}
+
+// Characters pos (1-based) to pos + tam - 1, fewer when the text is shorter.
+std::string_view Parte(std::string_view texto, std::size_t pos, std::size_t tam) {
+  if (pos - 1 >= texto.size()) return {};
+  return texto.substr(pos - 1, tam);
+}
+
+std::int32_t Campo(std::string_view texto, std::size_t pos, std::size_t tam) {
+  return TextoParaInteiro(Parte(texto, pos, tam));
+}
+
+// The digits of the text as a number; 0 when there are none or they do not fit.
+std::int32_t InteiroDosDigitos(std::string_view texto) {
+  std::int64_t valor = 0;
+  bool algum = false;
+  for (char c : texto) {
+    if (c < '0' || c > '9') continue;
+    algum = true;
+    valor = valor * 10 + (c - '0');
+    if (valor > std::numeric_limits<std::int32_t>::max()) return 0;
+  }
+  return algum ? static_cast<std::int32_t>(valor) : 0;
+}
+
+TValorCampo Converter(TTipoCampo tipo, std::string_view tag, std::string_view conteudo) {
+  switch (tipo) {
+    case TTipoCampo::tcTexto:
+      return TValorCampo::Texto(DecodificarTextoCampo(conteudo));
+    case TTipoCampo::tcTextoBruto:
+      return TValorCampo::Texto(std::string(conteudo));
+    default:
+      break;
+  }
+  const bool conhecido = static_cast<int>(tipo) >= 0 &&
+                         static_cast<int>(tipo) <= static_cast<int>(TTipoCampo::tcDataHoraCompacta);
+  if (!conhecido) {
+    throw EVexaNFeException("Tag <" + Maiusculas(tag) + "> com conteúdo inválido. " +
+                            std::string(conteudo));
+  }
+  if (conteudo.empty()) return TValorCampo::Inteiro(0);
+  const std::string_view c = conteudo;
+  switch (tipo) {
+    case TTipoCampo::tcInteiro:
+      return TValorCampo::Inteiro(InteiroDosDigitos(c));
+    case TTipoCampo::tcDecimal2:
+    case TTipoCampo::tcDecimal3:
+    case TTipoCampo::tcDecimal4:
+    case TTipoCampo::tcDecimal10:
+    case TTipoCampo::tcDecimal6:
+      return TValorCampo::Decimal(TextoParaDecimalPadrao(c, 0));
+    case TTipoCampo::tcData: {
+      const int ano = Campo(c, 1, 4), mes = Campo(c, 6, 2), dia = Campo(c, 9, 2);
+      return TValorCampo::DataHora(CodificarData(ano, mes, dia));
+    }
+    case TTipoCampo::tcDataHora: {
+      const int ano = Campo(c, 1, 4), mes = Campo(c, 6, 2), dia = Campo(c, 9, 2);
+      const dt data = CodificarData(ano, mes, dia);
+      const int hora = Campo(c, 12, 2), minuto = Campo(c, 15, 2), segundo = Campo(c, 18, 2);
+      return TValorCampo::DataHora(CombinarDataHora(data, CodificarHora(hora, minuto, segundo)));
+    }
+    case TTipoCampo::tcHora: {
+      const int hora = Campo(c, 1, 2), minuto = Campo(c, 4, 2), segundo = Campo(c, 7, 2);
+      return TValorCampo::DataHora(CodificarHora(hora, minuto, segundo));
+    }
+    case TTipoCampo::tcDataCompacta: {
+      const int ano = Campo(c, 1, 4), mes = Campo(c, 5, 2), dia = Campo(c, 7, 2);
+      return TValorCampo::DataHora(CodificarData(ano, mes, dia));
+    }
+    case TTipoCampo::tcHoraCompacta: {
+      const int hora = Campo(c, 1, 2), minuto = Campo(c, 3, 2), segundo = Campo(c, 5, 2);
+      return TValorCampo::DataHora(CodificarHora(hora, minuto, segundo));
+    }
+    case TTipoCampo::tcDataBR: {
+      const int ano = Campo(c, 7, 4), mes = Campo(c, 4, 2), dia = Campo(c, 1, 2);
+      return TValorCampo::DataHora(CodificarData(ano, mes, dia));
+    }
+    case TTipoCampo::tcDataHoraCompacta: {
+      const int ano = Campo(c, 1, 4), mes = Campo(c, 5, 2), dia = Campo(c, 7, 2);
+      const dt data = CodificarData(ano, mes, dia);
+      const int hora = Campo(c, 9, 2), minuto = Campo(c, 11, 2), segundo = Campo(c, 13, 2);
+      return TValorCampo::DataHora(CombinarDataHora(data, CodificarHora(hora, minuto, segundo)));
+    }
+    default:
+      break;
+  }
+  return TValorCampo::Inteiro(0);  // not reached: every known kind returns above
+}
+
+}  // namespace
+
+// An open-addressing table from the text between each "<" and the next ">" (upper
+// case, "/" included for end tags) to the first "<" that opens it. Names longer than
+// kMaxNome are left out: no tag is that long, and skipping them keeps building linear
+// when a text holds many "<" before its next ">".
+class TLeitor::IndiceTags {
+ public:
+  static constexpr std::size_t kMaxNome = 64;
+
+  // Whether the index describes this text (same bytes of the same living buffer).
+  bool Descreve(const Trecho& grupo) const {
+    return grupo_.dono == grupo.dono && grupo_.texto.data() == grupo.texto.data() &&
+           grupo_.texto.size() == grupo.texto.size();
+  }
+  bool Construido() const { return construido_; }
+
+  // Starts describing a new group without building anything yet.
+  void Reiniciar(const Trecho& grupo) {
+    grupo_ = grupo;
+    construido_ = false;
+    consultas_ = 0;
+  }
+  // Counts a LerCampo on the group; the second one pays for the index, since a group
+  // read for a single field is cheaper to scan once.
+  bool ValeConstruir() { return ++consultas_ >= 2; }
+
+  void Construir() {
+    const std::string_view texto = grupo_.texto;
+    const std::size_t aberturas =
+        static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '<'));
+    std::size_t capacidade = 16;
+    while (capacidade < aberturas * 2) capacidade *= 2;
+    tabela_.assign(capacidade, Entrada{});
+    mascara_ = capacidade - 1;
+    std::size_t fecha = npos;
+    for (std::size_t p = texto.find('<'); p != npos; p = texto.find('<', p + 1)) {
+      if (fecha == npos || fecha <= p) {
+        fecha = texto.find('>', p + 1);
+        if (fecha == npos) break;  // no later "<" is followed by a ">" either
+      }
+      const std::string_view nome = texto.substr(p + 1, fecha - p - 1);
+      if (nome.size() > kMaxNome) continue;
+      const std::uint64_t h = Hash(nome);
+      for (std::size_t i = h & mascara_;; i = (i + 1) & mascara_) {
+        Entrada& e = tabela_[i];
+        if (e.pos == npos) {
+          e = Entrada{p, nome.size(), h};
+          break;
+        }
+        if (e.hash == h && IguaisSemCaixa(texto.substr(e.pos + 1, e.tam), nome)) break;
+      }
+    }
+    construido_ = true;
+  }
+
+  // Whether nome can be looked up here: it must fit and hold no ">".
+  static bool Indexavel(std::string_view nome) {
+    return nome.size() <= kMaxNome && nome.find('>') == npos;
+  }
+
+  // Position of the first "<" + nome + ">" of the group (nome upper case), or npos.
+  std::size_t Primeiro(std::string_view nome) const {
+    const std::uint64_t h = Hash(nome);
+    for (std::size_t i = h & mascara_;; i = (i + 1) & mascara_) {
+      const Entrada& e = tabela_[i];
+      if (e.pos == npos) return npos;
+      if (e.hash == h && IguaisSemCaixa(grupo_.texto.substr(e.pos + 1, e.tam), nome)) return e.pos;
+    }
+  }
+
+ private:
+  struct Entrada {
+    std::size_t pos = npos;  // of the "<"; npos marks a free slot
+    std::size_t tam = 0;     // of the name
+    std::uint64_t hash = 0;
+  };
+
+  static std::uint64_t Hash(std::string_view nome) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (char c : nome) {
+      h ^= static_cast<unsigned char>(Maiuscula(c));
+      h *= 1099511628211ULL;
+    }
+    return h;
+  }
+
+  Trecho grupo_;
+  bool construido_ = false;
+  int consultas_ = 0;
+  std::vector<Entrada> tabela_;  // reused from group to group
+  std::size_t mascara_ = 0;
+};
+
+TLeitor::TLeitor()
+    : arquivo_(std::make_shared<const std::string>()), indice_(std::make_unique<IndiceTags>()) {}
+
+TLeitor::~TLeitor() = default;
+
+void TLeitor::DefinirArquivo(std::string arquivo) {
+  arquivo_ = std::make_shared<const std::string>(std::move(arquivo));
+}
+
+TLeitor::Trecho TLeitor::TrechoDe(std::string_view texto) const {
+  if (texto.empty()) return {};
+  if (Contem(*arquivo_, texto)) return {texto, arquivo_};
+  if (grupo_.dono && Contem(*grupo_.dono, texto)) return {texto, grupo_.dono};
+  for (const Trecho& nivel : niveis_) {
+    if (nivel.dono && Contem(*nivel.dono, texto)) return {texto, nivel.dono};
+  }
+  auto copia = std::make_shared<const std::string>(texto);
+  return {*copia, copia};
+}
+
+void TLeitor::DefinirGrupo(std::string_view grupo) { grupo_ = TrechoDe(grupo); }
+
+std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
+                                       std::string_view tagFim, int ocorrencia) {
+  niveis_[0] = {*arquivo_, arquivo_};
+  if (nivel < 1 || nivel > kNiveis) {
+    throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
+  }
+  const std::string_view inicio = Aparar(tagInicio);
+  std::string_view fim = Aparar(tagFim);
+  if (fim.empty()) fim = inicio;
+  const std::size_t l = fim.size();
+  const Trecho base = niveis_[nivel - 1];
+  grupo_ = {};
+
+  std::string fecho;
+  fecho.reserve(l + 3);
+  fecho.append("</").append(fim).push_back('>');
+  std::string_view t = base.texto;
+
+  // Earlier occurrences end at earlier closing tags; a repeated group is read with
+  // n = 1, 2, 3... so carry on from where the previous call stopped.
+  if (ocorrencia > 1) {
+    int feitos = 0;
+    if (salto_.nivel == nivel && salto_.base.dono == base.dono &&
+        salto_.base.texto.data() == base.texto.data() &&
+        salto_.base.texto.size() == base.texto.size() && salto_.fim == fim &&
+        salto_.pulados <= ocorrencia - 1) {
+      t = salto_.resto;
+      feitos = salto_.pulados;
+    }
+    for (; feitos < ocorrencia - 1 && !t.empty(); ++feitos) {
+      const std::size_t p = t.find(fecho);
+      t.remove_prefix(std::min(p == npos ? l + 2 : p + l + 3, t.size()));
+    }
+    salto_.nivel = nivel;
+    salto_.base = base;
+    salto_.fim.assign(fim);
+    salto_.pulados = ocorrencia - 1;
+    salto_.resto = t;
+  }
+
+  const auto acharFecho = [&fecho](std::string_view texto) {
+    std::size_t e = texto.find(fecho);
+    if (e == npos) {
+      fecho.back() = ':';
+      e = texto.find(fecho);
+      fecho.back() = '>';
+    }
+    return e;
+  };
+
+  // Cut one character beyond the first closing tag, so that only a start tag before
+  // it can be found.
+  const std::size_t e = acharFecho(t);
+  t = t.substr(0, e == npos ? l + 3 : e + l + 4);
+
+  std::string abre;
+  abre.reserve(inicio.size() + 2);
+  abre.append("<").append(inicio).push_back('>');
+  std::size_t s = t.find(abre);
+  for (char forma : {' ', ':'}) {
+    if (s != npos) break;
+    abre.back() = forma;
+    s = t.find(abre);
+  }
+  if (s == npos) return {};
+
+  t.remove_prefix(s);
+  const std::size_t c = acharFecho(t);
+  t = AparaDireita(t.substr(0, c == npos ? l + 2 : c + l + 3));
+  niveis_[nivel] = {t, base.dono};
+  grupo_ = niveis_[nivel];
+  return t;
+}
+
+std::string_view TLeitor::ConteudoCampo(std::string_view tagAparada, std::string_view tagParada) {
+  const std::string_view g = grupo_.texto;
+  if (!indice_->Descreve(grupo_)) indice_->Reiniciar(grupo_);
+  if (!indice_->Construido() && indice_->ValeConstruir()) indice_->Construir();
+
+  std::string chave;  // "<" + NAME + ">" or "</" + NAME + ">", NAME upper case
+  const auto primeiro = [&](std::string_view nome, bool fechamento) {
+    chave.assign(fechamento ? "</" : "<");
+    for (char ch : nome) chave.push_back(Maiuscula(ch));
+    chave.push_back('>');
+    const std::string_view sem = std::string_view(chave).substr(1, chave.size() - 2);
+    if (indice_->Construido() && IndiceTags::Indexavel(sem)) return indice_->Primeiro(sem);
+    return BuscarSemCaixa(g, chave);
+  };
+
+  const std::size_t a = primeiro(tagAparada, false);
+  if (a == npos) return {};
+  std::size_t s = a;
+  const std::string_view parada = Aparar(tagParada);
+  if (!parada.empty()) {
+    const std::size_t p = primeiro(parada, false);
+    if (p != npos) s = p;
+  }
+  if (a > s) return {};
+  const std::size_t inicio = a + tagAparada.size() + 2;
+  const std::size_t fim = primeiro(tagAparada, true);
+  if (fim == npos || fim < inicio) return {};
+  return Aparar(g.substr(inicio, fim - inicio));
+}
+
+TValorCampo TLeitor::LerCampo(TTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
+  const std::string_view t = Aparar(tag);
+  return Converter(tipo, t, ConteudoCampo(t, tagParada));
+}
+
+std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag) {
+  const std::string_view nome = Aparar(atributo);
+  const std::string_view marca = Aparar(tag);
+  const std::string_view g = grupo_.texto;
+  if (nome.empty()) return {};
+  std::size_t a = g.find(nome);
+  if (!marca.empty()) {
+    const std::size_t t = g.find(marca);
+    if (t != npos && (a == npos || a < t)) a = g.find(nome, t);
+  }
+  if (a == npos) return {};
+
+  std::string_view r = Aparar(g.substr(a + nome.size()));
+  const std::size_t dupla = r.find('"');
+  const std::size_t simples = r.find('\'');
+  const char aspa = (simples != npos && (dupla == npos || simples < dupla)) ? '\'' : '"';
+  const std::size_t abre = r.find(aspa);
+  if (abre == npos) return {};
+  r = Aparar(r.substr(abre + 1));
+  const std::size_t fecha = r.find(aspa);
+  if (fecha == npos || fecha == 0) return {};
+  return DecodificarTextoCampo(r.substr(0, fecha));
+}
+
+std::string TLeitor::LerCNPJouCPF(std::string_view tagParada) {
+  std::string documento = LerCampo(TTipoCampo::tcTexto, "CNPJ", tagParada).ComoTexto();
+  if (Aparar(documento).empty()) {
+    documento = LerCampo(TTipoCampo::tcTexto, "CPF", tagParada).ComoTexto();
+  }
+  return documento;
+}
+
+bool TLeitor::LerDoArquivo(const std::string& caminho) {
+  std::ifstream arquivo(caminho, std::ios::binary);
+  if (!arquivo) {
+    throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + caminho + "\"");
+  }
+  const std::string bruto((std::istreambuf_iterator<char>(arquivo)),
+                          std::istreambuf_iterator<char>());
+  if (arquivo.bad()) {
+    throw std::system_error(errno, std::generic_category(), "Cannot read file \"" + caminho + "\"");
+  }
+  std::string linhas;
+  linhas.reserve(bruto.size() + bruto.size() / 32 + 2);
+  for (std::size_t i = 0; i < bruto.size(); ++i) {
+    const char c = bruto[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bruto.size() && bruto[i + 1] == '\n') ++i;
+      linhas.append("\r\n");
+    } else {
+      linhas.push_back(c);
+    }
+  }
+  if (!bruto.empty() && bruto.back() != '\r' && bruto.back() != '\n') linhas.append("\r\n");
+  DefinirArquivo(std::move(linhas));
+  return true;
+}
+
+std::string_view TLeitor::Niveis(int i) const {
+  if (i < 0 || i > kNiveis) {
+    throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  }
+  return niveis_[static_cast<std::size_t>(i)].texto;
+}
+
+}  // namespace nfe
