@@ -126,8 +126,10 @@ TEST(DecodificarTextoCampo, RaisesForReferencesThatNameNoCharacter) {
 
 TEST(DecodificarTextoCampo, OnePassEqualsTheLiteralRuleOnRandomText) {
   const std::vector<std::string> pedacos = {
-      "&#x", "&",    "#",     "x",   ";",    "4",     "1",    "2", "6", "3", "7", "8", "E9",
-      "0",   "amp;", "&amp;", "lt;", "&lt;", "quot;", "#39;", "a", " ", "é", "Z", "\n"};
+      "&#x", "&", "#", "x", ";", "4", "1", "2", "6", "3", "7", "8", "E9", "0", "amp;", "&amp;",
+      "lt;", "&lt;", "quot;", "#39;", "a", " ", "é", "Z", "\n",
+      // References to "&", "#" and "x", and what they can join with.
+      "&#x26;", "&#x23;", "&#x78;", "#x41;", "x41;", "&#x4"};
   std::mt19937 gerador(20240601);
   for (int i = 0; i < 20000; ++i) {
     const std::string texto = Aleatorio(gerador, pedacos, 14);
