@@ -1,12 +1,18 @@
-// The archive window's entry point.
+// The archive program: one window over the invoice archive.
 #include <QApplication>
-#include <QMessageBox>
+#include <utility>
+
+#include "app/janela_principal.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QApplication aplicacao(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUELTRA"));
-  // The archive window is not built yet; say so instead of opening an empty frame.
-  QMessageBox::information(nullptr, QStringLiteral("QUELTRA"),
-                           QStringLiteral("A janela do arquivo ainda não foi construída."));
-  return 0;
+
+  app::OpcoesJanela opcoes;
+  opcoes.pastaExecutavel = QCoreApplication::applicationDirPath().toStdString();
+  opcoes.arquivoExecutavel = QCoreApplication::applicationFilePath();
+  app::TForm1 janela(std::move(opcoes));
+  if (janela.FormCreate() == app::TForm1::Inicio::Encerrar) return 0;
+  janela.show();
+  return QApplication::exec();
 }

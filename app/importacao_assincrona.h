@@ -1,0 +1,51 @@
+// The window's import on a worker thread with a connection of its own, so the window
+// repaints and the gauge moves between files. Progress and the result come back on the
+// window's thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/configuracao.h"
+#include "archive/importador.h"
+
+class QThread;
+
+namespace app {
+
+class ImportacaoAssincrona {
+ public:
+  using AoProgredir = std::function<void(int feitos, int total)>;
+  using AoTerminar = std::function<void(const archive::ResultadoImportacao& resultado)>;
+
+  // The callbacks run on the thread of `contexto`, and not at all once it is gone.
+  ImportacaoAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao);
+  // Asks the import to stop before its next file and waits for it.
+  ~ImportacaoAssincrona();
+  ImportacaoAssincrona(const ImportacaoAssincrona&) = delete;
+  ImportacaoAssincrona& operator=(const ImportacaoAssincrona&) = delete;
+
+  // True from Iniciar until just before `aoTerminar` runs.
+  bool EmAndamento() const { return emAndamento_; }
+
+  // Imports `arquivos` in order, the first failing file ending the import. A connection
+  // that cannot be opened is reported as the failure of the first file.
+  // Precondition: !EmAndamento().
+  void Iniciar(std::vector<std::string> arquivos, AoProgredir aoProgredir, AoTerminar aoTerminar);
+
+ private:
+  QPointer<QObject> contexto_;
+  archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
+  QString nomeConexao_;
+  bool emAndamento_ = false;
+  std::atomic<bool> cancelar_{false};
+  std::unique_ptr<QThread> thread_;
+};
+
+}  // namespace app

@@ -1,0 +1,398 @@
+#include "app/janela_principal.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "app/busca_assincrona.h"
+#include "app/dialogos.h"
+#include "app/grade_indicador.h"
+#include "app/importacao_assincrona.h"
+#include "app/validador_maiusculas.h"
+#include "archive/conexao.h"
+#include "archive/linha_nota.h"
+#include "archive/listagem.h"
+#include "archive/modelo_grade.h"
+
+namespace app {
+
+namespace {
+
+// The window's design: client area, and the heights of the controls stacked at the
+// bottom (the hidden Memo1 keeps its strip, as in the design) and the list's width.
+constexpr int kLarguraJanela = 1306;
+constexpr int kAlturaJanela = 475;
+constexpr int kAlturaMemo1 = 3;
+constexpr int kAlturaGauge = 17;
+constexpr int kAlturaGrade = 233;
+constexpr int kLarguraLista = 912;
+
+QFont Tahoma(bool negrito) {
+  // Not installed on most Linux desktops: the toolkit substitutes a metric-compatible
+  // face and the point size stays.
+  QFont fonte(QStringLiteral("Tahoma"));
+  fonte.setPointSize(8);
+  fonte.setBold(negrito);
+  return fonte;
+}
+
+// The long time format of the regional settings, without the time-zone name that
+// some locales add to it: the caption shows a wall-clock time like 10:22:05.
+QString FormatoHoraLonga(const QLocale& local) {
+  const QString formato = local.timeFormat(QLocale::LongFormat);
+  QString semZona;
+  bool citado = false;
+  for (const QChar c : formato) {
+    if (c == QLatin1Char('\'')) citado = !citado;
+    if (!citado && c == QLatin1Char('t')) continue;
+    semZona += c;
+  }
+  return semZona.trimmed();
+}
+
+QString NovoSufixoConexao() {
+  static std::atomic<int> contador{0};
+  return QString::number(++contador);
+}
+
+}  // namespace
+
+TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(std::move(opcoes)) {
+  if (opcoes_.dialogos == nullptr) dialogosPadrao_ = std::make_unique<DialogosPadrao>();
+  dialogos_ = opcoes_.dialogos != nullptr ? opcoes_.dialogos : dialogosPadrao_.get();
+  const QString sufixo = NovoSufixoConexao();
+  conexaoJanela_ = QStringLiteral("janela_") + sufixo;
+  conexaoBusca_ = QStringLiteral("busca_") + sufixo;
+  conexaoImportacao_ = QStringLiteral("importacao_") + sufixo;
+  CriarControles();
+}
+
+TForm1::~TForm1() {
+  // The workers' threads first: each closes its own connection.
+  importacao_.reset();
+  busca_.reset();
+  archive::FecharConexao(conexaoJanela_);
+}
+
+template <typename Acao>
+void TForm1::Tratar(Acao&& acao) {
+  try {
+    acao();
+  } catch (const std::exception& erro) {
+    dialogos_->Erro(this, QString::fromUtf8(erro.what()));
+  } catch (...) {
+    dialogos_->Erro(this, QStringLiteral("Erro inesperado."));
+  }
+}
+
+void TForm1::CriarControles() {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(QStringLiteral("QUELTRA"));
+  setFont(Tahoma(false));
+  move(0, 0);
+  resize(kLarguraJanela, kAlturaJanela);
+
+  auto rotulo = [this](const char* nome, const QString& texto, QRect posicao) {
+    auto* label = new QLabel(texto, this);
+    label->setObjectName(QString::fromLatin1(nome));
+    label->setFont(Tahoma(true));
+    label->setGeometry(posicao);
+    return label;
+  };
+  // Every control's handler runs through the same error box.
+  auto ligar = [this](auto* emissor, auto sinal, void (TForm1::*manipulador)()) {
+    connect(emissor, sinal, this,
+            [this, manipulador] { Tratar([this, manipulador] { (this->*manipulador)(); }); });
+  };
+
+  Label1 = rotulo("Label1", QStringLiteral("Diretório"), {8, 3, 50, 13});
+
+  edtDiretorio = new QLineEdit(this);
+  edtDiretorio->setObjectName(QStringLiteral("edtDiretorio"));
+  edtDiretorio->setGeometry(8, 18, 353, 21);
+
+  sbtnPathSalvar = new QToolButton(this);
+  sbtnPathSalvar->setObjectName(QStringLiteral("sbtnPathSalvar"));
+  sbtnPathSalvar->setGeometry(365, 15, 23, 24);
+  sbtnPathSalvar->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+  // A speed button: clicked with the mouse, never focused.
+  sbtnPathSalvar->setFocusPolicy(Qt::NoFocus);
+  ligar(sbtnPathSalvar, &QToolButton::clicked, &TForm1::sbtnPathSalvarClick);
+
+  chkSub = new QCheckBox(QStringLiteral("Incluir Subdiretórios"), this);
+  chkSub->setObjectName(QStringLiteral("chkSub"));
+  chkSub->setGeometry(8, 40, 97, 17);
+
+  Button1 = new QPushButton(QStringLiteral("&Listar"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(8, 59, 75, 25);
+  ligar(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+
+  Button3 = new QPushButton(QStringLiteral("Importar"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3->setGeometry(89, 59, 75, 25);
+  Button3->setEnabled(false);
+  ligar(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+
+  Label2 = rotulo("Label2", QStringLiteral("Arquivos"), {346, 0, 50, 13});
+
+  memLista = new QPlainTextEdit(this);
+  memLista->setObjectName(QStringLiteral("memLista"));
+  memLista->setTabChangesFocus(true);
+
+  Label3 =
+      rotulo("Label3", QStringLiteral("DIGITE O NÚMERO DA NOTA OU A CHAVE:"), {8, 180, 224, 13});
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(8, 195, 353, 21);
+  Edit1->setValidator(new ValidadorMaiusculas(Edit1));
+  ligar(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
+
+  DBGrid1 = new QTableView(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  modelo_ = new archive::ModeloGrade(conexaoJanela_, this);
+  LigarIndicador(DBGrid1, modelo_);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
+  DBGrid1->setWordWrap(false);
+  DBGrid1->setShowGrid(false);  // column lines only, drawn by the delegate
+  DBGrid1->setItemDelegate(new DelegadoLinhasColuna(DBGrid1));
+  QHeaderView* titulos = DBGrid1->horizontalHeader();
+  titulos->setFont(Tahoma(false));
+  titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  titulos->setSectionResizeMode(QHeaderView::Interactive);
+  titulos->setHighlightSections(false);
+  const QFontMetrics medidas(Tahoma(false));
+  QHeaderView* indicador = DBGrid1->verticalHeader();
+  indicador->setSectionResizeMode(QHeaderView::Fixed);
+  indicador->setDefaultSectionSize(medidas.height() + 5);
+  indicador->setFixedWidth(12);
+  indicador->setHighlightSections(false);
+  // Widths as the columns' display widths in digits, never narrower than the title.
+  const int digitos[] = {15, 10, 44, 10, 10, 20, 10};
+  for (int coluna = 0; coluna < modelo_->columnCount(); ++coluna) {
+    const QString titulo = modelo_->headerData(coluna, Qt::Horizontal).toString();
+    const int largura = std::max(digitos[coluna] * medidas.horizontalAdvance(QLatin1Char('0')),
+                                 medidas.horizontalAdvance(titulo)) +
+                        8;
+    DBGrid1->setColumnWidth(coluna, largura);
+  }
+
+  Gauge1 = new QProgressBar(this);
+  Gauge1->setObjectName(QStringLiteral("Gauge1"));
+  Gauge1->setRange(0, 100);
+  Gauge1->setValue(0);
+  Gauge1->setAlignment(Qt::AlignCenter);
+  Gauge1->setStyleSheet(
+      QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                     "QProgressBar::chunk { background-color: navy; }"));
+
+  Button2 = new QPushButton(QStringLiteral("Ler"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(8, 239, 75, 25);
+  Button2->setVisible(false);
+  ligar(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setTabChangesFocus(true);
+  Memo1->setVisible(false);
+
+  // The grid lies over the hidden Ler button, as in the design.
+  DBGrid1->raise();
+
+  QWidget::setTabOrder(edtDiretorio, chkSub);
+  QWidget::setTabOrder(chkSub, memLista);
+  QWidget::setTabOrder(memLista, Button1);
+  QWidget::setTabOrder(Button1, Button2);
+  QWidget::setTabOrder(Button2, Memo1);
+  QWidget::setTabOrder(Memo1, Button3);
+  QWidget::setTabOrder(Button3, DBGrid1);
+  QWidget::setTabOrder(DBGrid1, Edit1);
+}
+
+void TForm1::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  // The controls aligned to the bottom stack upwards with their own heights; the list
+  // keeps its width at the right edge and fills the height left above them.
+  const int largura = width();
+  int base = height();
+  Memo1->setGeometry(0, base - kAlturaMemo1, largura, kAlturaMemo1);
+  base -= kAlturaMemo1;
+  Gauge1->setGeometry(0, base - kAlturaGauge, largura, kAlturaGauge);
+  base -= kAlturaGauge;
+  DBGrid1->setGeometry(0, base - kAlturaGrade, largura, kAlturaGrade);
+  base -= kAlturaGrade;
+  memLista->setGeometry(largura - kLarguraLista, 0, kLarguraLista, std::max(base, 0));
+}
+
+QString TForm1::LegendaComData() const {
+  const QDateTime quando = QFileInfo(opcoes_.arquivoExecutavel).lastModified();
+  const QLocale local = QLocale::system();
+  return QStringLiteral("QUELTRA - ATUALIZADO EM ") +
+         local.toString(quando.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+         local.toString(quando.time(), FormatoHoraLonga(local));
+}
+
+TForm1::Inicio TForm1::FormCreate() {
+  Inicio inicio = Inicio::Pronto;
+  Tratar([&] {
+    setWindowTitle(LegendaComData());
+    archive::ConfiguracaoBanco config;
+    try {
+      config = archive::CarregarConfiguracao(opcoes_.pastaExecutavel);
+    } catch (const archive::ErroConfiguracao& erro) {
+      dialogos_->Mensagem(this, Icone::Erro, QString::fromUtf8(erro.what()));
+      inicio = Inicio::Encerrar;
+      return;
+    }
+    try {
+      // Tries each password in turn, then creates or keeps the table.
+      archive::ConectarArquivo(config, conexaoJanela_);
+    } catch (const archive::ErroConexao& erro) {
+      dialogos_->Mensagem(this, Icone::Aviso, QString::fromUtf8(erro.what()));
+      inicio = Inicio::Encerrar;
+      return;
+    }
+    config_ = std::move(config);
+    GarantirTrabalhadores();
+    edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
+    memLista->clear();
+    modelo_->DefinirFiltro(std::nullopt);
+  });
+  return inicio;
+}
+
+void TForm1::GarantirTrabalhadores() {
+  if (!config_) throw std::runtime_error("Não há conexão com o banco de dados.");
+  if (!busca_) {
+    busca_ = std::make_unique<BuscaAssincrona>(
+        this, *config_, conexaoBusca_,
+        [this](std::uint64_t bilhete, archive::PaginaGrade pagina) {
+          bilheteRespondido_ = std::max(bilheteRespondido_, bilhete);
+          modelo_->AplicarPagina(bilhete, std::move(pagina));
+        },
+        [this](std::uint64_t bilhete, const QString& erro) {
+          bilheteRespondido_ = std::max(bilheteRespondido_, bilhete);
+          // A failed search leaves the grid empty until a later search succeeds.
+          archive::PaginaGrade vazia;
+          vazia.fim = true;
+          if (modelo_->AplicarPagina(bilhete, std::move(vazia))) dialogos_->Erro(this, erro);
+        });
+  }
+  if (!importacao_) {
+    importacao_ = std::make_unique<ImportacaoAssincrona>(this, *config_, conexaoImportacao_);
+  }
+}
+
+bool TForm1::ImportacaoEmAndamento() const { return importacao_ && importacao_->EmAndamento(); }
+
+std::vector<std::string> TForm1::LinhasDaLista() const {
+  std::vector<std::string> linhas;
+  const QString texto = memLista->toPlainText();
+  if (texto.isEmpty()) return linhas;
+  QStringList partes = texto.split(QLatin1Char('\n'));
+  // A line break after the last path does not make another line.
+  if (partes.back().isEmpty()) partes.removeLast();
+  linhas.reserve(static_cast<std::size_t>(partes.size()));
+  for (const QString& parte : partes) linhas.push_back(parte.toStdString());
+  return linhas;
+}
+
+void TForm1::sbtnPathSalvarClick() {
+  const QString inicio = edtDiretorio->text().isEmpty()
+                             ? QString::fromStdString(opcoes_.pastaExecutavel)
+                             : edtDiretorio->text();
+  if (const std::optional<QString> pasta = dialogos_->EscolherPasta(this, inicio)) {
+    edtDiretorio->setText(*pasta);
+  }
+  Button1->setEnabled(true);
+}
+
+void TForm1::Button1Click() {
+  // The import walks the list as it stood when it began: listing waits for its end.
+  if (ImportacaoEmAndamento()) return;
+  memLista->clear();
+  Button3->setEnabled(true);
+  Button1->setEnabled(false);
+  QStringList linhas;
+  for (const std::string& caminho :
+       archive::ListarArquivos(edtDiretorio->text().toStdString(), chkSub->isChecked())) {
+    linhas.append(QString::fromStdString(caminho));
+  }
+  memLista->setPlainText(linhas.join(QLatin1Char('\n')));
+}
+
+void TForm1::Button2Click() {
+  Memo1->clear();
+  QStringList chaves;
+  for (const std::string& linha : LinhasDaLista()) {
+    chaves.append(QString::fromStdString(archive::NomeDoArquivo(linha)).left(44));
+  }
+  Memo1->setPlainText(chaves.join(QLatin1Char('\n')));
+}
+
+void TForm1::Button3Click() {
+  if (ImportacaoEmAndamento()) return;
+  Button1->setEnabled(true);
+  Button3->setEnabled(false);
+  std::vector<std::string> arquivos = LinhasDaLista();
+  const int total = static_cast<int>(arquivos.size());
+  // A range of 0 to 0 would turn the bar into a busy indicator; an empty list shows
+  // an empty bar instead.
+  Gauge1->setRange(0, std::max(total, 1));
+  Gauge1->setValue(0);
+  GarantirTrabalhadores();
+  memLista->setReadOnly(true);
+  importacao_->Iniciar(
+      std::move(arquivos), [this](int feitos, int) { Gauge1->setValue(feitos); },
+      [this](const archive::ResultadoImportacao& resultado) { ConcluirImportacao(resultado); });
+}
+
+void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
+  memLista->setReadOnly(false);
+  if (resultado.cancelada) return;
+  if (!resultado.falhas.empty()) {
+    // Rows of the files before the failing one stay; the list stays for another try.
+    dialogos_->Erro(this, QString::fromStdString(resultado.falhas.front().motivo));
+    return;
+  }
+  Tratar([this] {
+    BuscarNaGrade(modelo_->FiltroAtual());
+    memLista->clear();
+    dialogos_->Mensagem(this, Icone::Informacao,
+                        QStringLiteral("Importação concluída com sucesso"));
+  });
+}
+
+void TForm1::Edit1Change() { BuscarNaGrade(Edit1->text()); }
+
+void TForm1::BuscarNaGrade(const archive::Filtro& filtro) {
+  GarantirTrabalhadores();
+  const std::uint64_t bilhete = modelo_->PrepararFiltro(filtro);
+  bilheteEnviado_ = bilhete;
+  busca_->Buscar(bilhete, filtro);
+}
+
+}  // namespace app

@@ -1,0 +1,300 @@
+// The archive window at work against the private test server: listing a folder,
+// importing it (also when a file fails) and searching the grid as the user types.
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/janela_teste.h"
+
+namespace app::teste {
+namespace {
+
+using archive::teste::BancoTeste;
+using archive::teste::Escalar;
+using archive::teste::Executar;
+
+const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
+const QString kFixtures = QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/");
+
+// Invoices of the test data: file name, and the number the grid shows.
+const QString kNota47428 = "35180834128745000152550010000474281920007498-nfe.xml";
+const QString kNota47449 = "35180834128745000152550010000474491454651420-nfe.xml";
+const QString kNota47450 = "35180834128745000152550010000474501597356342-nfe.xml";
+const QString kNota1687 = "26180875335849000115550010000016871192213331-nfe.xml";
+
+QString Chave(const QString& nomeArquivo) { return nomeArquivo.left(44); }
+
+class FluxoJanela : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_fluxo"); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  void SetUp() override {
+    EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
+    janela_ = NovaJanela(executavel_.path(), dialogos_);
+    ASSERT_EQ(janela_->FormCreate(), TForm1::Inicio::Pronto);
+    ASSERT_TRUE(dialogos_.caixas.empty());
+    Executar(Db(), "DELETE FROM CadXML");
+    janela_->show();
+  }
+  void TearDown() override {
+    janela_.reset();
+    archive::FecharConexao("verificacao");
+  }
+
+  static QSqlDatabase Db() {
+    if (QSqlDatabase::contains("verificacao")) return QSqlDatabase::database("verificacao");
+    return archive::AbrirConexao(banco_->Configuracao(), "verificacao");
+  }
+
+  template <typename T>
+  T* Controle(const char* nome) {
+    T* controle = janela_->findChild<T*>(nome);
+    EXPECT_NE(controle, nullptr) << nome;
+    return controle;
+  }
+  void Clicar(const char* nome) {
+    QTest::mouseClick(Controle<QAbstractButton>(nome), Qt::LeftButton);
+  }
+  QString Pasta() const { return pasta_.path(); }
+  void CopiarNota(const QString& nome, const QString& destino = {}) {
+    ASSERT_TRUE(
+        QFile::copy(kFixtures + nome, Pasta() + "/" + (destino.isEmpty() ? nome : destino)));
+  }
+  QStringList Lista() { return Controle<QPlainTextEdit>("memLista")->toPlainText().split('\n'); }
+
+  // The keys the grid shows, in its order.
+  QStringList ChavesNaGrade() {
+    const QAbstractItemModel* grade = Controle<QTableView>("DBGrid1")->model();
+    QStringList chaves;
+    for (int linha = 0; linha < grade->rowCount(); ++linha) {
+      chaves.append(grade->index(linha, 2).data().toString());
+    }
+    return chaves;
+  }
+
+  void ListarEImportar() {
+    Controle<QLineEdit>("edtDiretorio")->setText(Pasta());
+    Clicar("Button1");
+    Clicar("Button3");
+    ASSERT_TRUE(EsperarOcioso(*janela_));
+  }
+
+  static BancoTeste* banco_;
+  QTemporaryDir executavel_;
+  QTemporaryDir pasta_;
+  DialogosGravados dialogos_;
+  std::unique_ptr<TForm1> janela_;
+};
+
+BancoTeste* FluxoJanela::banco_ = nullptr;
+
+TEST_F(FluxoJanela, ListarFindsInvoiceFilesOfTheFolderAndOptionallyOfItsSubfolders) {
+  for (const char* nome : {"a-nfe.xml", "b-NFE.XML", "c-nfe.xml.bak", "d-nfe.xm", "sub/e-nfe.xml",
+                           "sub/fundo/f-nfe.xml", "pasta-nfe.xml/g-nfe.xml"}) {
+    EscreverArquivo(Pasta() + "/" + nome, "x");
+  }
+  struct Caso {
+    bool subpastas;
+    QStringList esperados;
+  };
+  const Caso casos[] = {
+      {false, {"/a-nfe.xml", "/b-NFE.XML"}},
+      {true,
+       {"/a-nfe.xml", "/b-NFE.XML", "/sub/e-nfe.xml", "/sub/fundo/f-nfe.xml",
+        "/pasta-nfe.xml/g-nfe.xml"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.subpastas);
+    Controle<QLineEdit>("edtDiretorio")->setText(Pasta());
+    Controle<QCheckBox>("chkSub")->setChecked(caso.subpastas);
+    Clicar("Button1");
+    QStringList esperados;
+    for (const QString& fim : caso.esperados) esperados.append(Pasta() + fim);
+    QStringList listados = Lista();
+    listados.sort();
+    esperados.sort();
+    EXPECT_EQ(listados, esperados);
+    EXPECT_FALSE(Controle<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(Controle<QPushButton>("Button3")->isEnabled());
+    // Listing again starts from an empty list.
+    Controle<QPushButton>("Button1")->setEnabled(true);
+  }
+}
+
+TEST_F(FluxoJanela, ListarOnAMissingFolderLeavesTheListEmptyAndStillEnablesImportar) {
+  Controle<QPlainTextEdit>("memLista")->setPlainText("antiga");
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta() + "/nao-existe");
+  Clicar("Button1");
+  EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
+  EXPECT_TRUE(Controle<QPushButton>("Button3")->isEnabled());
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  Clicar("Button3");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
+  EXPECT_EQ(Controle<QProgressBar>("Gauge1")->value(), 0);
+}
+
+TEST_F(FluxoJanela, LerFillsTheHiddenMemoWithTheKeysOfTheListedFiles) {
+  CopiarNota(kNota47428);
+  CopiarNota(kNota1687);
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta());
+  Clicar("Button1");
+  Controle<QPushButton>("Button2")->click();
+  QStringList chaves = Controle<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+  chaves.sort();
+  EXPECT_EQ(chaves, (QStringList{Chave(kNota1687), Chave(kNota47428)}));
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 0);
+}
+
+TEST_F(FluxoJanela, FolderButtonStartsAtTheEditsFolderAndKeepsItWhenCancelled) {
+  auto* edit = Controle<QLineEdit>("edtDiretorio");
+  Controle<QPushButton>("Button1")->setEnabled(false);
+
+  edit->setText("/inicio");
+  dialogos_.respostaPasta = std::nullopt;
+  Clicar("sbtnPathSalvar");
+  EXPECT_EQ(edit->text(), "/inicio");
+  EXPECT_TRUE(Controle<QPushButton>("Button1")->isEnabled());
+
+  edit->clear();
+  dialogos_.respostaPasta = Pasta();
+  Clicar("sbtnPathSalvar");
+  EXPECT_EQ(edit->text(), Pasta());
+
+  EXPECT_EQ(dialogos_.iniciosPasta, (std::vector<QString>{"/inicio", executavel_.path()}));
+}
+
+TEST_F(FluxoJanela, ImportarStoresEachNewFileOnceAndRefreshesTheGrid) {
+  CopiarNota(kNota47449);
+  CopiarNota(kNota1687);
+  ListarEImportar();
+
+  const std::vector<Caixa> concluida = {
+      Mensagem(Icone::Informacao, "Importação concluída com sucesso")};
+  EXPECT_EQ(dialogos_.caixas, concluida);
+  EXPECT_EQ(ChavesNaGrade(), (QStringList{Chave(kNota1687), Chave(kNota47449)}));
+  EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
+  EXPECT_FALSE(Controle<QPlainTextEdit>("memLista")->isReadOnly());
+  EXPECT_EQ(Controle<QProgressBar>("Gauge1")->maximum(), 2);
+  EXPECT_EQ(Controle<QProgressBar>("Gauge1")->value(), 2);
+  EXPECT_TRUE(Controle<QPushButton>("Button1")->isEnabled());
+  EXPECT_FALSE(Controle<QPushButton>("Button3")->isEnabled());
+
+  // The same folder again writes nothing and ends the same way.
+  dialogos_.caixas.clear();
+  ListarEImportar();
+  EXPECT_EQ(dialogos_.caixas, concluida);
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
+}
+
+TEST_F(FluxoJanela, AFailingFileEndsTheImportKeepingEarlierRowsAndTheList) {
+  CopiarNota(kNota47449);
+  const QString ruim = Pasta() + "/35180834128745000152550010000999991454651420-nfe.xml";
+  EscreverArquivo(ruim, "isto nao e uma nota");
+  const QString depois = Pasta() + "/" + kNota1687;
+  CopiarNota(kNota1687);
+  // Listed in this order, whatever order the folder returns.
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta() + "/vazia");
+  Clicar("Button1");
+  const QString lista = Pasta() + "/" + kNota47449 + "\n" + ruim + "\n" + depois;
+  Controle<QPlainTextEdit>("memLista")->setPlainText(lista);
+  Clicar("Button3");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
+  EXPECT_FALSE(dialogos_.caixas[0].texto.isEmpty());
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 1);
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML WHERE Chave = '" + Chave(kNota47449) + "'"),
+            1);
+  EXPECT_EQ(Controle<QPlainTextEdit>("memLista")->toPlainText(), lista);
+  EXPECT_TRUE(Controle<QPushButton>("Button1")->isEnabled());
+  EXPECT_FALSE(Controle<QPushButton>("Button3")->isEnabled());
+}
+
+TEST_F(FluxoJanela, ListarIsIgnoredWhileAnImportRuns) {
+  CopiarNota(kNota47428);
+  CopiarNota(kNota47449);
+  CopiarNota(kNota47450);
+  CopiarNota(kNota1687);
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta());
+  Clicar("Button1");
+  const QString lista = Controle<QPlainTextEdit>("memLista")->toPlainText();
+  Clicar("Button3");
+  ASSERT_TRUE(janela_->ImportacaoEmAndamento());
+  EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->isReadOnly());
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta() + "/vazia");
+  Clicar("Button1");
+  EXPECT_EQ(Controle<QPlainTextEdit>("memLista")->toPlainText(), lista);
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 4);
+}
+
+TEST_F(FluxoJanela, TypingFiltersTheGridByKeyOrNumber) {
+  for (const QString& nome : {kNota47428, kNota47449, kNota47450, kNota1687}) CopiarNota(nome);
+  ListarEImportar();
+  dialogos_.caixas.clear();
+
+  struct Caso {
+    const char* teclas;
+    const char* texto;  // what the edit shows
+    QStringList chaves;
+  };
+  const Caso casos[] = {
+      {"4744", "4744", {Chave(kNota47449)}},
+      {"1687", "1687", {Chave(kNota1687)}},
+      // Digits of a state code match inside keys.
+      {"26", "26", {Chave(kNota1687)}},
+      {"47_5", "47_5", {Chave(kNota47450)}},
+      {"47%50", "47%50", {Chave(kNota47450)}},
+      {"ab", "AB", {}},
+      {"1'", "1'", {}},
+      {"' OR '1'='1", "' OR '1'='1", {}},
+      {"", "", {Chave(kNota1687), Chave(kNota47428), Chave(kNota47449), Chave(kNota47450)}},
+  };
+  auto* edit = Controle<QLineEdit>("Edit1");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.teclas);
+    edit->clear();
+    QTest::keyClicks(edit, caso.teclas);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(caso.texto));
+    ASSERT_TRUE(EsperarOcioso(*janela_));
+    EXPECT_EQ(ChavesNaGrade(), caso.chaves);
+  }
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  // Each digit narrows; deleting the last character widens again.
+  edit->clear();
+  QTest::keyClicks(edit, "4742");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_EQ(ChavesNaGrade(), QStringList{Chave(kNota47428)});
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_EQ(ChavesNaGrade(),
+            (QStringList{Chave(kNota47428), Chave(kNota47449), Chave(kNota47450)}));
+}
+
+TEST_F(FluxoJanela, AnImportRefreshesTheGridUnderTheActiveSearch) {
+  CopiarNota(kNota47449);
+  CopiarNota(kNota1687);
+  QTest::keyClicks(Controle<QLineEdit>("Edit1"), "1687");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_TRUE(ChavesNaGrade().isEmpty());
+  ListarEImportar();
+  EXPECT_EQ(ChavesNaGrade(), QStringList{Chave(kNota1687)});
+}
+
+}  // namespace
+}  // namespace app::teste

@@ -1,0 +1,241 @@
+// Start-up of the archive window against the private test server: configuration,
+// passwords, an existing table, the caption, and the controls as designed.
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/janela_teste.h"
+
+namespace app::teste {
+namespace {
+
+using archive::teste::BancoTeste;
+using archive::teste::Executar;
+
+const std::string kSenhaCerta = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
+const std::string kSenhaErrada = "nao-e-esta";
+
+class InicioJanela : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_inicio"); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  QString Pasta() const { return pasta_.path(); }
+  void Configurar(const std::string& senha1, const std::string& senha2) {
+    EscreverConfiguracao(Pasta(), banco_->Configuracao(), senha1, senha2);
+  }
+
+  static BancoTeste* banco_;
+  QTemporaryDir pasta_;
+  DialogosGravados dialogos_;
+};
+
+BancoTeste* InicioJanela::banco_ = nullptr;
+
+TEST_F(InicioJanela, WithoutSysTxtShowsTheConfigurationErrorAndEnds) {
+  // banco.txt alone does not do: the server's file is the one required.
+  EscreverArquivo(Pasta() + "/banco.txt", "beleza\n");
+  auto janela = NovaJanela(Pasta(), dialogos_);
+
+  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Encerrar);
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{
+                Mensagem(Icone::Erro, "Não existe o arquivo de configuração do sistema")}));
+  // No later start-up step ran.
+  EXPECT_TRUE(janela->findChild<QLineEdit*>("edtDiretorio")->text().isEmpty());
+}
+
+struct CasoSenhas {
+  const char* nome;
+  std::string senha1, senha2;
+  TForm1::Inicio inicio;
+  std::vector<Caixa> caixas;
+};
+
+TEST_F(InicioJanela, TriesTheSecondPasswordWhenTheFirstFailsAndEndsWhenBothFail) {
+  const CasoSenhas casos[] = {
+      {"first right", kSenhaCerta, kSenhaErrada, TForm1::Inicio::Pronto, {}},
+      {"second right", kSenhaErrada, kSenhaCerta, TForm1::Inicio::Pronto, {}},
+      {"both wrong",
+       kSenhaErrada,
+       kSenhaErrada + "2",
+       TForm1::Inicio::Encerrar,
+       {Mensagem(Icone::Aviso, "Não foi possível conectar ao banco de dados.")}},
+  };
+  for (const CasoSenhas& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    DialogosGravados dialogos;
+    Configurar(caso.senha1, caso.senha2);
+    auto janela = NovaJanela(Pasta(), dialogos);
+    EXPECT_EQ(janela->FormCreate(), caso.inicio);
+    EXPECT_EQ(dialogos.caixas, caso.caixas);
+    // The folder edit is set only once connected.
+    const QString pastaInicial = janela->findChild<QLineEdit*>("edtDiretorio")->text();
+    if (caso.inicio == TForm1::Inicio::Pronto) {
+      EXPECT_EQ(pastaInicial, QString::fromStdString(archive::PastaReserva()));
+    } else {
+      EXPECT_TRUE(pastaInicial.isEmpty());
+    }
+  }
+}
+
+TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
+  {
+    const QString nome = QStringLiteral("preparo_inicio");
+    QSqlDatabase db = archive::AbrirConexao(banco_->Configuracao(), nome);
+    archive::PrepararTabela(db);
+    Executar(db, "DELETE FROM CadXML");
+    Executar(db,
+             "INSERT INTO CadXML (ArqXML, Chave, UF, AnoMes, CNPJ, NumNota) VALUES "
+             "('<a/>', '35160312345678000199550010000000201000012345', 35, 1603, "
+             "'1234567800019', 20), "
+             "('<b/>', '35160312345678000199550010000000101000012345', 35, 1603, "
+             "'1234567800019', 10)");
+    db = {};
+    archive::FecharConexao(nome);
+  }
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  const QAbstractItemModel* grade = janela->findChild<QTableView*>("DBGrid1")->model();
+  ASSERT_EQ(grade->rowCount(), 2);
+  EXPECT_EQ(grade->index(0, 6).data().toInt(), 10);
+  EXPECT_EQ(grade->index(1, 6).data().toInt(), 20);
+  EXPECT_EQ(grade->index(0, 2).data().toString(), "35160312345678000199550010000000101000012345");
+  EXPECT_EQ(grade->index(0, 1).data().toString(), "(BLOB)");  // the XML is never read
+  EXPECT_TRUE(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText().isEmpty());
+}
+
+TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalFormats) {
+  Configurar(kSenhaCerta, kSenhaCerta);
+  const QString executavel = Pasta() + "/queltra";
+  EscreverArquivo(executavel, "binario");
+  const QDateTime quando(QDate(2016, 3, 14), QTime(10, 22, 5));
+  {
+    QFile arquivo(executavel);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+  }
+  auto janela = NovaJanela(Pasta(), dialogos_, executavel);
+  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+
+  const QString prefixo = "QUELTRA - ATUALIZADO EM " +
+                          QLocale::system().toString(quando.date(), QLocale::ShortFormat) + " - ";
+  const QString legenda = janela->windowTitle();
+  ASSERT_TRUE(legenda.startsWith(prefixo)) << legenda.toStdString();
+  const QString hora = legenda.mid(prefixo.size());
+  EXPECT_TRUE(hora.startsWith("10:22:05")) << hora.toStdString();
+  // A wall-clock time, without the time-zone name of Qt's long format.
+  EXPECT_FALSE(hora.contains(quando.timeZoneAbbreviation())) << hora.toStdString();
+}
+
+struct Controle {
+  const char* nome;
+  const char* classe;
+  const char* texto;  // caption or text; nullptr where the control has none
+  QRect posicao;
+  bool visivel, habilitado;
+};
+
+TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  janela->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+  EXPECT_EQ(janela->size(), QSize(1306, 475));
+  EXPECT_EQ(janela->pos(), QPoint(0, 0));
+
+  const Controle controles[] = {
+      {"Label1", "QLabel", "Diretório", {8, 3, 50, 13}, true, true},
+      {"edtDiretorio", "QLineEdit", nullptr, {8, 18, 353, 21}, true, true},
+      {"sbtnPathSalvar", "QToolButton", "", {365, 15, 23, 24}, true, true},
+      {"chkSub", "QCheckBox", "Incluir Subdiretórios", {8, 40, 97, 17}, true, true},
+      {"Button1", "QPushButton", "&Listar", {8, 59, 75, 25}, true, true},
+      {"Button3", "QPushButton", "Importar", {89, 59, 75, 25}, true, false},
+      {"Label2", "QLabel", "Arquivos", {346, 0, 50, 13}, true, true},
+      {"memLista", "QPlainTextEdit", "", {394, 0, 912, 222}, true, true},
+      {"Label3", "QLabel", "DIGITE O NÚMERO DA NOTA OU A CHAVE:", {8, 180, 224, 13}, true, true},
+      {"Edit1", "QLineEdit", "", {8, 195, 353, 21}, true, true},
+      {"DBGrid1", "QTableView", nullptr, {0, 222, 1306, 233}, true, true},
+      {"Gauge1", "QProgressBar", nullptr, {0, 455, 1306, 17}, true, true},
+      {"Button2", "QPushButton", "Ler", {8, 239, 75, 25}, false, true},
+      {"Memo1", "QPlainTextEdit", "", {0, 472, 1306, 3}, false, true},
+  };
+  for (const Controle& c : controles) {
+    SCOPED_TRACE(c.nome);
+    auto* widget = janela->findChild<QWidget*>(c.nome);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_STREQ(widget->metaObject()->className(), c.classe);
+    EXPECT_EQ(widget->geometry(), c.posicao);
+    EXPECT_EQ(widget->isVisible(), c.visivel);
+    EXPECT_EQ(widget->isEnabled(), c.habilitado);
+    EXPECT_EQ(widget->font().pointSize(), 8);
+    EXPECT_EQ(widget->font().family(), "Tahoma");
+    EXPECT_EQ(widget->font().bold(), qobject_cast<QLabel*>(widget) != nullptr);
+    if (c.texto == nullptr) continue;
+    QString texto;
+    if (auto* label = qobject_cast<QLabel*>(widget)) texto = label->text();
+    if (auto* botao = qobject_cast<QAbstractButton*>(widget)) texto = botao->text();
+    if (auto* linha = qobject_cast<QLineEdit*>(widget)) texto = linha->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) texto = memo->toPlainText();
+    EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+  }
+  EXPECT_FALSE(janela->findChild<QCheckBox*>("chkSub")->isChecked());
+  EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->value(), 0);
+  EXPECT_FALSE(janela->findChild<QToolButton*>("sbtnPathSalvar")->icon().isNull());
+
+  // Aligned controls follow the window's size: grid and gauge at the bottom edge,
+  // the list at the right edge.
+  janela->resize(1500, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(janela->findChild<QWidget*>("DBGrid1")->geometry(), QRect(0, 347, 1500, 233));
+  EXPECT_EQ(janela->findChild<QWidget*>("Gauge1")->geometry(), QRect(0, 580, 1500, 17));
+  EXPECT_EQ(janela->findChild<QWidget*>("memLista")->geometry(), QRect(588, 0, 912, 347));
+}
+
+TEST_F(InicioJanela, TabVisitsTheControlsInTheDesignedOrder) {
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  const QStringList esperada = {"edtDiretorio", "chkSub",  "memLista", "Button1", "Button2",
+                                "Memo1",        "Button3", "DBGrid1",  "Edit1"};
+  QStringList ordem;
+  QWidget* atual = janela->findChild<QWidget*>("edtDiretorio");
+  do {
+    if (atual->parentWidget() == janela.get() && (atual->focusPolicy() & Qt::TabFocus)) {
+      ordem.append(atual->objectName());
+    }
+    atual = atual->nextInFocusChain();
+  } while (atual != janela->findChild<QWidget*>("edtDiretorio") && ordem.size() < 50);
+  EXPECT_EQ(ordem, esperada);
+}
+
+TEST_F(InicioJanela, GridShowsTheSevenColumnsWithTheirTitles) {
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  const QAbstractItemModel* grade = janela->findChild<QTableView*>("DBGrid1")->model();
+  const QStringList esperados = {"CONTROLE", "ARQUIVO XML", "CHAVE",  "UF",
+                                 "ANO/MÊS",  "CNPJ",        "Nº NOTA"};
+  QStringList titulos;
+  for (int coluna = 0; coluna < grade->columnCount(); ++coluna) {
+    titulos.append(grade->headerData(coluna, Qt::Horizontal).toString());
+  }
+  EXPECT_EQ(titulos, esperados);
+  EXPECT_FALSE(janela->findChild<QTableView*>("DBGrid1")->horizontalHeader()->font().bold());
+}
+
+}  // namespace
+}  // namespace app::teste

@@ -1,0 +1,122 @@
+// What the window's tests share: the application object, boxes that are recorded
+// instead of shown, a folder standing for the executable's with the configuration
+// files, and waiting for the window's background work.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogos.h"
+#include "app/janela_principal.h"
+#include "archive/banco_teste.h"
+
+namespace app::teste {
+
+// One QApplication for the whole executable; the fallback folder is an empty folder of
+// the test's own, so no configuration of the machine's user is ever picked up.
+class AmbienteQt : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qunsetenv("QUELTRA_MYSQL_PASSWORD");
+    qunsetenv("QUELTRA_MYSQL_PORT");
+    qunsetenv("QUELTRA_MYSQL_USER");
+    reserva_ = std::make_unique<QTemporaryDir>();
+    qputenv("QUELTRA_BKP", (reserva_->path() + QLatin1Char('/')).toUtf8());
+    static int argc = 1;
+    static char nome[] = "janela_test";
+    static char* argv[] = {nome, nullptr};
+    aplicacao_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override {
+    aplicacao_.reset();
+    reserva_.reset();
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> reserva_;
+  std::unique_ptr<QApplication> aplicacao_;
+};
+
+inline ::testing::Environment* const kAmbienteQt =
+    ::testing::AddGlobalTestEnvironment(new AmbienteQt);
+
+struct Caixa {
+  enum class Tipo { Mensagem, Erro } tipo;
+  Icone icone;
+  QString texto;
+  bool operator==(const Caixa&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& saida, const Caixa& caixa) {
+  return saida << (caixa.tipo == Caixa::Tipo::Erro ? "erro" : "mensagem") << " icone "
+               << static_cast<int>(caixa.icone) << " \"" << caixa.texto.toStdString() << '"';
+}
+
+inline Caixa Mensagem(Icone icone, const char* texto) {
+  return {Caixa::Tipo::Mensagem, icone, QString::fromUtf8(texto)};
+}
+
+// Records every box instead of showing it; the folder picker answers what it is told.
+class DialogosGravados final : public Dialogos {
+ public:
+  void Mensagem(QWidget*, Icone icone, const QString& texto) override {
+    caixas.push_back({Caixa::Tipo::Mensagem, icone, texto});
+  }
+  void Erro(QWidget*, const QString& texto) override {
+    caixas.push_back({Caixa::Tipo::Erro, Icone::Erro, texto});
+  }
+  std::optional<QString> EscolherPasta(QWidget*, const QString& inicio) override {
+    iniciosPasta.push_back(inicio);
+    return respostaPasta;
+  }
+
+  std::vector<Caixa> caixas;
+  std::optional<QString> respostaPasta;
+  std::vector<QString> iniciosPasta;
+};
+
+inline void EscreverArquivo(const QString& caminho, const QByteArray& conteudo) {
+  QDir().mkpath(QFileInfo(caminho).path());
+  QFile arquivo(caminho);
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly)) << caminho.toStdString();
+  arquivo.write(conteudo);
+}
+
+// A folder standing for the executable's: sys.txt, banco.txt and queltra.ini for the
+// private test server, with the two passwords given.
+inline void EscreverConfiguracao(const QString& pasta, const archive::ConfiguracaoBanco& banco,
+                                 const std::string& senha1, const std::string& senha2) {
+  EscreverArquivo(pasta + "/sys.txt", QByteArray::fromStdString(banco.servidor + "\r\n"));
+  EscreverArquivo(pasta + "/banco.txt", QByteArray::fromStdString(banco.banco + "\n"));
+  EscreverArquivo(pasta + "/queltra.ini",
+                  QByteArray::fromStdString("[banco]\nporta=" + std::to_string(banco.porta) +
+                                            "\nusuario=" + banco.usuario + "\nsenha1=" + senha1 +
+                                            "\nsenha2=" + senha2 + "\n"));
+}
+
+inline std::unique_ptr<TForm1> NovaJanela(const QString& pasta, Dialogos& dialogos,
+                                          QString executavel = {}) {
+  OpcoesJanela opcoes;
+  opcoes.pastaExecutavel = pasta.toStdString();
+  opcoes.arquivoExecutavel =
+      executavel.isEmpty() ? QCoreApplication::applicationFilePath() : executavel;
+  opcoes.dialogos = &dialogos;
+  return std::make_unique<TForm1>(std::move(opcoes));
+}
+
+// Lets the window's threads answer; false when they did not within the time.
+[[nodiscard]] inline bool EsperarOcioso(const TForm1& janela) {
+  return QTest::qWaitFor(
+      [&janela] { return !janela.ImportacaoEmAndamento() && !janela.BuscaPendente(); }, 60000);
+}
+
+}  // namespace app::teste
