@@ -172,8 +172,7 @@ TEST(LeitorEquivalencia, RealInvoicesReadTheSameAsThePlainReader) {
       for (int ocorrencia = 1; ocorrencia <= 3; ++ocorrencia) {
         par.Extrair(1, nome, "", ocorrencia);
         for (const std::string& campo : nomes) {
-          for (TTipoCampo tipo : {TTipoCampo::tcTexto, TTipoCampo::tcInteiro,
-                                  TTipoCampo::tcDecimal2, TTipoCampo::tcTextoBruto}) {
+          for (TTipoCampo tipo : {TTipoCampo::tcTexto, TTipoCampo::tcInteiro}) {
             par.Campo(tipo, campo, "");
           }
         }

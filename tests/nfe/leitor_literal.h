@@ -21,10 +21,8 @@ namespace nfe::literal {
 // sub is empty.
 inline std::size_t Pos(const std::string& sub, const std::string& s, std::size_t inicio = 1) {
   if (sub.empty() || inicio < 1 || inicio > s.size()) return 0;
-  for (std::size_t i = inicio - 1; i + sub.size() <= s.size(); ++i) {
-    if (s.compare(i, sub.size(), sub) == 0) return i + 1;
-  }
-  return 0;
+  const std::size_t p = s.find(sub, inicio - 1);
+  return p == std::string::npos ? 0 : p + 1;
 }
 
 // Up to n characters from 1-based position pos.
