@@ -95,16 +95,23 @@ void AcrescentarUTF8(std::string& saida, char32_t c) {
   }
 }
 
+[[noreturn]] void ErroDigitosHex(std::string_view digitos) {
+  // Built by append: GCC 12 warns falsely (-Wrestrict) on "$" + std::string at -O3.
+  std::string texto = "$";
+  texto.append(digitos);
+  ErroInteiroInvalido(texto);
+}
+
 // The code point of the digits; raises the integer conversion error as HexParaTexto.
 char32_t CodigoHex(std::string_view digitos) {
   char32_t codigo = 0;
   for (char c : digitos) {
-    if (!DigitoHex(c)) ErroInteiroInvalido("$" + std::string(digitos));
+    if (!DigitoHex(c)) ErroDigitosHex(digitos);
     const int valor = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
     codigo = codigo * 16 + static_cast<char32_t>(valor);
-    if (codigo > 0x10FFFF) ErroInteiroInvalido("$" + std::string(digitos));
+    if (codigo > 0x10FFFF) ErroDigitosHex(digitos);
   }
-  if (codigo >= 0xD800 && codigo <= 0xDFFF) ErroInteiroInvalido("$" + std::string(digitos));
+  if (codigo >= 0xD800 && codigo <= 0xDFFF) ErroDigitosHex(digitos);
   return codigo;
 }
 
