@@ -495,9 +495,14 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
 
     const std::int32_t numero = NumeroItem(item, aspas);
     const std::string det = "det nItem=" + std::string(1, aspas) + std::to_string(numero) + aspas;
-    // Not tested: an attribute written otherwise ("01") leaves the group empty, and the
-    // level-2 searches below then run over the last level-1 group that was found.
-    leitor.ExtrairGrupo(1, det, "det");
+    if (leitor.ExtrairGrupo(1, det, "det").empty()) {
+      // An attribute not written as its plain number ("01") is not found by the
+      // number. Left so, the searches below would run over the last det group found,
+      // the previous item's, and give this item its product and taxes; the start tag
+      // as written finds the item's own group.
+      const std::size_t fimTag = item.find('>');
+      if (fimTag != kNaoAchou) leitor.ExtrairGrupo(1, item.substr(1, fimTag - 1), "det");
+    }
 
     TDetCollectionItem& d = nfe.Det.Add();
     d.Prod.nItem = nfe.Det.Count();

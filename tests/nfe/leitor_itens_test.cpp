@@ -260,17 +260,20 @@ TEST_F(LerItensTest, SingleQuotedItemsReadWithTheSingleQuote) {
   EXPECT_EQ(Item(1).infAdProd, "dois");
 }
 
-// An attribute written with leading zeros is not found again by its number: the item
-// still counts, its det group reads as empty, and the product comes from the last det
-// group that was found, the previous item's.
-TEST_F(LerItensTest, LeadingZeroItemNumberFallsBackToThePreviousDetGroup) {
+// An attribute written with leading zeros or blanks is not found again by its
+// number; the item must still read its own det group, never the previous item's.
+TEST_F(LerItensTest, ItemNumberWrittenOtherwiseStillReadsItsOwnGroup) {
   Ler(Nota(Det("1", "<prod><cProd>A</cProd></prod><infAdProd>um</infAdProd>") +
-           Det("02", "<prod><cProd>B</cProd></prod><infAdProd>dois</infAdProd>")));
-  ASSERT_EQ(nfe.Det.Count(), 2);
-  EXPECT_EQ(Item(1).Prod.nItem, 2);
-  EXPECT_EQ(Item(1).infAdProd, "");
-  EXPECT_EQ(Item(1).Prod.cProd, "A");
-  EXPECT_EQ(Item(0).infAdProd, "um");
+           Det("02", "<prod><cProd>B</cProd></prod><infAdProd>dois</infAdProd>") + "\n" +
+           Det(" 3", "<prod><cProd>C</cProd></prod><infAdProd>tres</infAdProd>")));
+  ASSERT_EQ(nfe.Det.Count(), 3);
+  const char* produtos[] = {"A", "B", "C"};
+  const char* observacoes[] = {"um", "dois", "tres"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Item(i).Prod.nItem, i + 1);
+    EXPECT_EQ(Item(i).Prod.cProd, produtos[i]);
+    EXPECT_EQ(Item(i).infAdProd, observacoes[i]);
+  }
 }
 
 struct CasoNumeroInvalido {
