@@ -46,8 +46,14 @@ constexpr int kAlturaGrade = 233;
 constexpr int kLarguraLista = 912;
 
 QFont Tahoma(bool negrito) {
-  // Not installed on most Linux desktops: the toolkit substitutes a metric-compatible
-  // face and the point size stays.
+  // Not installed on most Linux desktops: a narrow sans face of the same point size
+  // stands in, so the designed widths still hold the captions.
+  static const bool substituida = [] {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    return true;
+  }();
+  (void)substituida;
   QFont fonte(QStringLiteral("Tahoma"));
   fonte.setPointSize(8);
   fonte.setBold(negrito);
@@ -114,7 +120,9 @@ void TForm1::CriarControles() {
     auto* label = new QLabel(texto, this);
     label->setObjectName(QString::fromLatin1(nome));
     label->setFont(Tahoma(true));
+    // Labels size themselves to their caption, from the designed place.
     label->setGeometry(posicao);
+    label->resize(std::max(posicao.width(), label->sizeHint().width()), posicao.height());
     return label;
   };
   // Every control's handler runs through the same error box.
@@ -140,6 +148,8 @@ void TForm1::CriarControles() {
   chkSub = new QCheckBox(QStringLiteral("Incluir Subdiretórios"), this);
   chkSub->setObjectName(QStringLiteral("chkSub"));
   chkSub->setGeometry(8, 40, 97, 17);
+  // Never cut the caption where the substituted face is wider than the designed one.
+  chkSub->resize(std::max(chkSub->width(), chkSub->sizeHint().width()), chkSub->height());
 
   Button1 = new QPushButton(QStringLiteral("&Listar"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -193,9 +203,11 @@ void TForm1::CriarControles() {
   const int digitos[] = {15, 10, 44, 10, 10, 20, 10};
   for (int coluna = 0; coluna < modelo_->columnCount(); ++coluna) {
     const QString titulo = modelo_->headerData(coluna, Qt::Horizontal).toString();
-    const int largura = std::max(digitos[coluna] * medidas.horizontalAdvance(QLatin1Char('0')),
+    // Measured as one string: a single digit's advance is rounded, and 44 of those
+    // come out short of the key.
+    const int largura = std::max(medidas.horizontalAdvance(QString(digitos[coluna], u'0')),
                                  medidas.horizontalAdvance(titulo)) +
-                        8;
+                        12;
     DBGrid1->setColumnWidth(coluna, largura);
   }
 
@@ -203,7 +215,8 @@ void TForm1::CriarControles() {
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
-  Gauge1->setAlignment(Qt::AlignCenter);
+  // A percentage drawn over a navy bar cannot be read: the bar alone shows progress.
+  Gauge1->setTextVisible(false);
   Gauge1->setStyleSheet(
       QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
                      "QProgressBar::chunk { background-color: navy; }"));

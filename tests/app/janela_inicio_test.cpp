@@ -182,7 +182,15 @@ TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
     auto* widget = janela->findChild<QWidget*>(c.nome);
     ASSERT_NE(widget, nullptr);
     EXPECT_STREQ(widget->metaObject()->className(), c.classe);
-    EXPECT_EQ(widget->geometry(), c.posicao);
+    // Captions size themselves from the designed place and are never cut.
+    if (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr) {
+      EXPECT_EQ(widget->pos(), c.posicao.topLeft());
+      EXPECT_EQ(widget->height(), c.posicao.height());
+      EXPECT_GE(widget->width(), c.posicao.width());
+      EXPECT_GE(widget->width(), widget->sizeHint().width());
+    } else {
+      EXPECT_EQ(widget->geometry(), c.posicao);
+    }
     EXPECT_EQ(widget->isVisible(), c.visivel);
     EXPECT_EQ(widget->isEnabled(), c.habilitado);
     EXPECT_EQ(widget->font().pointSize(), 8);
