@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -42,6 +43,27 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 std::string_view AparaDireita(std::string_view texto) {
   while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= 0x20) texto.remove_suffix(1);
   return texto;
+}
+
+// The first occurrence of padrao in texto at or after de. Tags are short and the
+// text is full of "<", so the candidates the first byte finds are mostly rejected by
+// their second and last bytes here, without a call to compare the whole pattern.
+std::size_t Buscar(std::string_view texto, std::string_view padrao, std::size_t de = 0) {
+  const std::size_t m = padrao.size();
+  if (m < 2 || de > texto.size()) return texto.find(padrao, de);
+  if (texto.size() - de < m) return npos;
+  const char* const inicio = texto.data();
+  const char* const ultimo = inicio + texto.size() - m;  // last place a match can start
+  const char c0 = padrao[0], c1 = padrao[1], cn = padrao[m - 1];
+  for (const char* p = inicio + de; p <= ultimo;) {
+    p = static_cast<const char*>(std::memchr(p, c0, static_cast<std::size_t>(ultimo - p) + 1));
+    if (p == nullptr) break;
+    if (p[1] == c1 && p[m - 1] == cn && std::memcmp(p + 2, padrao.data() + 2, m - 2) == 0) {
+      return static_cast<std::size_t>(p - inicio);
+    }
+    ++p;
+  }
+  return npos;
 }
 
 // The first occurrence of padrao (already upper case) in texto, ignoring ASCII case.
@@ -297,7 +319,7 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
       feitos = salto_.pulados;
     }
     for (; feitos < ocorrencia - 1 && !t.empty(); ++feitos) {
-      const std::size_t p = t.find(fecho);
+      const std::size_t p = Buscar(t, fecho);
       t.remove_prefix(std::min(p == npos ? l + 2 : p + l + 3, t.size()));
     }
     salto_.nivel = nivel;
@@ -308,10 +330,10 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   }
 
   const auto acharFecho = [&fecho](std::string_view texto) {
-    std::size_t e = texto.find(fecho);
+    std::size_t e = Buscar(texto, fecho);
     if (e == npos) {
       fecho.back() = ':';
-      e = texto.find(fecho);
+      e = Buscar(texto, fecho);
       fecho.back() = '>';
     }
     return e;
@@ -325,11 +347,11 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   std::string abre;
   abre.reserve(inicio.size() + 2);
   abre.append("<").append(inicio).push_back('>');
-  std::size_t s = t.find(abre);
+  std::size_t s = Buscar(t, abre);
   for (char forma : {' ', ':'}) {
     if (s != npos) break;
     abre.back() = forma;
-    s = t.find(abre);
+    s = Buscar(t, abre);
   }
   if (s == npos) return {};
 
@@ -381,10 +403,10 @@ std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag
   const std::string_view marca = Aparar(tag);
   const std::string_view g = grupo_.texto;
   if (nome.empty()) return {};
-  std::size_t a = g.find(nome);
+  std::size_t a = Buscar(g, nome);
   if (!marca.empty()) {
-    const std::size_t t = g.find(marca);
-    if (t != npos && (a == npos || a < t)) a = g.find(nome, t);
+    const std::size_t t = Buscar(g, marca);
+    if (t != npos && (a == npos || a < t)) a = Buscar(g, nome, t);
   }
   if (a == npos) return {};
 

@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCampo{"StopTagAfterTheElement", "<CNPJ>2</CNPJ><entrega><CNPJ>1</CNPJ></entrega>",
                   tcTexto, "CNPJ", "entrega", tvTexto, "2"},
         CasoCampo{"StopTagAbsent", "<CNPJ>2</CNPJ>", tcTexto, "CNPJ", "entrega", tvTexto, "2"},
+        CasoCampo{"NameLongerThanAnyTag",
+                  "<" + std::string(70, 'q') + ">v</" + std::string(70, 'Q') + ">", tcTexto,
+                  std::string(70, 'q'), "", tvTexto, "v"},
+        CasoCampo{"NameHoldingABracket", "<a>b>v</A>b>", tcTexto, "a>b", "", tvTexto, "v"},
         CasoCampo{"FirstOfTwoElements", "<n>1</n><n>2</n>", tcInteiro, "n", "", tvInteiro, "1"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
