@@ -48,9 +48,10 @@ class TLeitor {
 
   // The whole document being read.
   const std::string& Arquivo() const { return *arquivo_; }
-  // Replaces the document. Grupo() and the levels keep the texts they held (their
-  // buffer stays alive while a level refers to it), exactly as if they were copies;
-  // only a view obtained from Arquivo() itself is invalid afterwards.
+  // Replaces the document (moved in, not copied). Grupo() and Niveis(1..10) keep
+  // the texts they held, as if they were copies: their old buffer stays alive while
+  // a level refers to it, because a failed extraction leaves later levels searching
+  // the older text. Views obtained before this call must not be used after it.
   void DefinirArquivo(std::string arquivo);
 
   // The current group: the last result of ExtrairGrupo, or what DefinirGrupo set.
