@@ -58,6 +58,31 @@ TEST_F(InicioJanela, WithoutSysTxtShowsTheConfigurationErrorAndEnds) {
   EXPECT_TRUE(janela->findChild<QLineEdit*>("edtDiretorio")->text().isEmpty());
 }
 
+TEST_F(InicioJanela, AnyOtherStartUpErrorShowsItsTextAndLeavesTheWindowUsable) {
+  Configurar(kSenhaCerta, kSenhaCerta);
+  EscreverArquivo(Pasta() + "/queltra.ini", "[banco]\nporta=abc\n");
+  auto janela = NovaJanela(Pasta(), dialogos_);
+
+  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
+  EXPECT_TRUE(dialogos_.caixas[0].texto.contains("abc")) << dialogos_.caixas[0].texto.toStdString();
+  EXPECT_TRUE(janela->findChild<QLineEdit*>("edtDiretorio")->text().isEmpty());
+
+  // A handler that fails for want of a connection ends in the error box ...
+  janela->show();
+  QTest::keyClicks(janela->findChild<QLineEdit*>("Edit1"), "1");
+  ASSERT_EQ(dialogos_.caixas.size(), 2u);
+  EXPECT_EQ(dialogos_.caixas[1].tipo, Caixa::Tipo::Erro);
+  // ... and the others still work.
+  QTemporaryDir notas;
+  EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
+  janela->findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
+  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText(),
+            notas.path() + "/a-nfe.xml");
+}
+
 struct CasoSenhas {
   const char* nome;
   std::string senha1, senha2;
