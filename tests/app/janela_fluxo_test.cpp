@@ -286,6 +286,40 @@ TEST_F(FluxoJanela, TypingFiltersTheGridByKeyOrNumber) {
             (QStringList{Chave(kNota47428), Chave(kNota47449), Chave(kNota47450)}));
 }
 
+TEST_F(FluxoJanela, SearchEditUpperCasesWhatIsTypedWhereTheCursorIs) {
+  auto* edit = Controle<QLineEdit>("Edit1");
+  QTest::keyClicks(edit, "ab");
+  QTest::keyClick(edit, Qt::Key_Home);
+  // A letter that grows when upper-cased still leaves the cursor right after it.
+  QTest::keyClicks(edit, QString::fromUtf8("ß"));
+  EXPECT_EQ(edit->text(), "SSAB");
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+}
+
+TEST_F(FluxoJanela, AFailedSearchShowsTheServersErrorAndTheNextSearchRecovers) {
+  CopiarNota(kNota1687);
+  ListarEImportar();
+  dialogos_.caixas.clear();
+
+  Executar(Db(), "RENAME TABLE CadXML TO CadXML_fora");
+  auto* edit = Controle<QLineEdit>("Edit1");
+  QTest::keyClicks(edit, "1");
+  const bool ocioso = EsperarOcioso(*janela_);
+  Executar(Db(), "RENAME TABLE CadXML_fora TO CadXML");
+  ASSERT_TRUE(ocioso);
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
+  EXPECT_TRUE(dialogos_.caixas[0].texto.contains("cadxml", Qt::CaseInsensitive))
+      << dialogos_.caixas[0].texto.toStdString();
+  EXPECT_TRUE(ChavesNaGrade().isEmpty());
+
+  QTest::keyClicks(edit, "6");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+  EXPECT_EQ(ChavesNaGrade(), QStringList{Chave(kNota1687)});
+  EXPECT_EQ(dialogos_.caixas.size(), 1u);
+}
+
 TEST_F(FluxoJanela, AnImportRefreshesTheGridUnderTheActiveSearch) {
   CopiarNota(kNota47449);
   CopiarNota(kNota1687);
