@@ -21,7 +21,7 @@ constexpr const char* kModoSQL =
 // size, and the live search scans that index alone (0.3 s for a million rows).
 constexpr const char* kCriarTabela =
     "CREATE TABLE IF NOT EXISTS CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
-    "Chave VARCHAR(45) CHARACTER SET ascii, UF INT(2), AnoMes INT(4), "
+    "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), AnoMes INT(4), "
     "CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
     "PRIMARY KEY (CodXML), UNIQUE KEY Chave (Chave), KEY NumNota (NumNota), "
     "KEY Busca (Chave, NumNota)) "

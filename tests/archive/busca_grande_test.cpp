@@ -1,6 +1,6 @@
-// Searches over more rows than the in-order walk looks at: whichever plan answers, a
-// page must be exactly the first matches in grid order, as a plain full scan finds
-// them.
+// Searches over enough rows that the page must be chosen by the server, not by a walk
+// that stops early: a page is exactly the first matches in grid order, as a plain full
+// scan finds them.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -71,8 +71,8 @@ class BuscaGrandeTest : public ::testing::Test {
 teste::BancoTeste* BuscaGrandeTest::banco_ = nullptr;
 
 TEST_F(BuscaGrandeTest, EveryPageIsTheFirstMatchesInGridOrderWhateverTheirFrequency) {
-  // Common texts fill a page during the in-order walk; rare ones (a handful of rows,
-  // some far beyond the walk's reach) need the index scan; "99_" mixes a wildcard in.
+  // Texts that match most rows, a handful of rows (spread over the whole table) or
+  // none; "99_" mixes a wildcard in.
   const char* textos[] = {"3", "00", "9971", "123456", "99_", "0000000000000000000000000"};
   constexpr int kTamanho = 50;
   for (const char* t : textos) {
