@@ -289,6 +289,37 @@ TLeitor::Trecho TLeitor::TrechoDe(std::string_view texto) const {
 
 void TLeitor::DefinirGrupo(std::string_view grupo) { grupo_ = TrechoDe(grupo); }
 
+const IndiceTagsDocumento* TLeitor::IndiceDoArquivo() {
+  if (indiceArquivoDe_ != arquivo_) {
+    // A guarded document keeps its index: build into a fresh one then.
+    if (!indiceArquivo_ || indiceArquivo_.use_count() > 1) {
+      indiceArquivo_ = std::make_shared<IndiceTagsDocumento>();
+    }
+    indiceArquivoValido_ = indiceArquivo_->Construir(*arquivo_);
+    indiceArquivoDe_ = arquivo_;
+  }
+  return indiceArquivoValido_ ? indiceArquivo_.get() : nullptr;
+}
+
+TLeitor::ArquivoGuardado TLeitor::GuardarArquivo() const {
+  ArquivoGuardado guardado;
+  guardado.texto_ = arquivo_;
+  if (indiceArquivoDe_ == arquivo_) {
+    guardado.indice_ = indiceArquivo_;
+    guardado.indiceValido_ = indiceArquivoValido_;
+  }
+  return guardado;
+}
+
+void TLeitor::RestaurarArquivo(ArquivoGuardado guardado) {
+  arquivo_ = std::move(guardado.texto_);
+  if (guardado.indice_) {
+    indiceArquivo_ = std::move(guardado.indice_);
+    indiceArquivoDe_ = arquivo_;
+    indiceArquivoValido_ = guardado.indiceValido_;
+  }
+}
+
 std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
                                        std::string_view tagFim, int ocorrencia) {
   niveis_[0] = {*arquivo_, arquivo_};
@@ -302,9 +333,36 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   const Trecho base = niveis_[nivel - 1];
   grupo_ = {};
 
+  // Large texts are cut through the index of their tags; texts the reader was handed
+  // from elsewhere, and names the index cannot hold, are searched directly.
+  using Forma = IndiceTagsDocumento::Forma;
+  const IndiceTagsDocumento* indice = nullptr;
+  if (base.dono == arquivo_ && IndiceTagsDocumento::Indexavel(fim) &&
+      IndiceTagsDocumento::Indexavel(inicio)) {
+    indice = IndiceDoArquivo();
+  }
+
   std::string fecho;
   fecho.reserve(l + 3);
   fecho.append("</").append(fim).push_back('>');
+  std::string abre;
+  abre.reserve(inicio.size() + 2);
+  abre.append("<").append(inicio).push_back('>');
+  // The first occurrence of the form wholly inside texto, relative to texto.
+  const auto achar = [&](std::string_view texto, Forma forma) -> std::size_t {
+    if (indice != nullptr) {
+      const std::size_t de = static_cast<std::size_t>(texto.data() - arquivo_->data());
+      const bool ehFecho = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos;
+      const std::size_t r = indice->Primeira(ehFecho ? fim : inicio, forma, de, de + texto.size());
+      return r == IndiceTagsDocumento::npos ? npos : r - de;
+    }
+    std::string& padrao =
+        forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ? fecho : abre;
+    padrao.back() = forma == Forma::FechaMaior || forma == Forma::AbreMaior ? '>'
+                    : forma == Forma::AbreEspaco                            ? ' '
+                                                                            : ':';
+    return Buscar(texto, padrao);
+  };
   std::string_view t = base.texto;
 
   // Earlier occurrences end at earlier closing tags; a repeated group is read with
@@ -319,7 +377,7 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
       feitos = salto_.pulados;
     }
     for (; feitos < ocorrencia - 1 && !t.empty(); ++feitos) {
-      const std::size_t p = Buscar(t, fecho);
+      const std::size_t p = achar(t, Forma::FechaMaior);
       t.remove_prefix(std::min(p == npos ? l + 2 : p + l + 3, t.size()));
     }
     salto_.nivel = nivel;
@@ -329,14 +387,9 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
     salto_.resto = t;
   }
 
-  const auto acharFecho = [&fecho](std::string_view texto) {
-    std::size_t e = Buscar(texto, fecho);
-    if (e == npos) {
-      fecho.back() = ':';
-      e = Buscar(texto, fecho);
-      fecho.back() = '>';
-    }
-    return e;
+  const auto acharFecho = [&achar](std::string_view texto) {
+    const std::size_t e = achar(texto, Forma::FechaMaior);
+    return e != npos ? e : achar(texto, Forma::FechaDoisPontos);
   };
 
   // Cut one character beyond the first closing tag, so that only a start tag before
@@ -344,14 +397,10 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   const std::size_t e = acharFecho(t);
   t = t.substr(0, e == npos ? l + 3 : e + l + 4);
 
-  std::string abre;
-  abre.reserve(inicio.size() + 2);
-  abre.append("<").append(inicio).push_back('>');
-  std::size_t s = Buscar(t, abre);
-  for (char forma : {' ', ':'}) {
+  std::size_t s = npos;
+  for (Forma forma : {Forma::AbreMaior, Forma::AbreEspaco, Forma::AbreDoisPontos}) {
+    s = achar(t, forma);
     if (s != npos) break;
-    abre.back() = forma;
-    s = Buscar(t, abre);
   }
   if (s == npos) return {};
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nfe/indice_tags_documento.h"
 #include "nfe/valor_campo.h"
 
 namespace nfe {
@@ -53,6 +54,22 @@ class TLeitor {
   // a level refers to it, because a failed extraction leaves later levels searching
   // the older text. Views obtained before this call must not be used after it.
   void DefinirArquivo(std::string arquivo);
+
+  // The document taken out whole, to be put back by RestaurarArquivo without copying
+  // it and without indexing its tags again (the item reader swaps each item in).
+  class ArquivoGuardado {
+   public:
+    std::string_view Texto() const { return *texto_; }
+
+   private:
+    friend class TLeitor;
+    std::shared_ptr<const std::string> texto_;
+    std::shared_ptr<IndiceTagsDocumento> indice_;  // null when not built
+    bool indiceValido_ = false;
+  };
+  ArquivoGuardado GuardarArquivo() const;
+  // Makes the guarded document Arquivo() again, as DefinirArquivo does.
+  void RestaurarArquivo(ArquivoGuardado guardado);
 
   // The current group: the last result of ExtrairGrupo, or what DefinirGrupo set.
   std::string_view Grupo() const { return grupo_.texto; }
@@ -121,12 +138,18 @@ class TLeitor {
 
   Trecho TrechoDe(std::string_view texto) const;
   const IndiceTags& IndiceDoGrupo();
+  // The tag index of Arquivo(), built on first use after each DefinirArquivo; null
+  // when the text cannot be indexed.
+  const IndiceTagsDocumento* IndiceDoArquivo();
   std::string_view ConteudoCampo(std::string_view tagAparada, std::string_view tagParada);
 
   Buffer arquivo_;
   Trecho grupo_;
   std::array<Trecho, kNiveis + 1> niveis_;
-  std::unique_ptr<IndiceTags> indice_;  // built lazily for grupo_
+  std::unique_ptr<IndiceTags> indice_;                  // built lazily for grupo_
+  std::shared_ptr<IndiceTagsDocumento> indiceArquivo_;  // reused while nobody guards it
+  Buffer indiceArquivoDe_;  // the buffer indiceArquivo_ describes, if any
+  bool indiceArquivoValido_ = false;
 
   // Where the last skipping of closing tags stopped, so that reading occurrence n + 1
   // of a repeated group continues there instead of starting over.

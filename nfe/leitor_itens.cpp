@@ -464,7 +464,8 @@ void AjustarCSTIcms(TICMS& icms, double versao) {
 }
 
 void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
-  std::string completo = leitor.Arquivo();
+  TLeitor::ArquivoGuardado guardado = leitor.GuardarArquivo();
+  const std::string_view completo = guardado.Texto();
 
   // The items run from the first det to the totals; CR LF pairs are dropped so that
   // each item's text is the same whatever line ends the file used.
@@ -472,7 +473,7 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
   const std::size_t inicio = completo.find(kInicioItem);
   const std::size_t total = completo.find("<total");
   if (inicio != kNaoAchou && total != kNaoAchou && total > inicio) {
-    const std::string_view trecho = std::string_view(completo).substr(inicio, total - inicio);
+    const std::string_view trecho = completo.substr(inicio, total - inicio);
     itens.reserve(trecho.size());
     for (std::size_t i = 0; i < trecho.size(); ++i) {
       if (trecho[i] == '\r' && i + 1 < trecho.size() && trecho[i + 1] == '\n') {
@@ -521,7 +522,7 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
     }
   }
 
-  leitor.DefinirArquivo(std::move(completo));
+  leitor.RestaurarArquivo(std::move(guardado));
 }
 
 }  // namespace nfe
