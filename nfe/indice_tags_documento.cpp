@@ -8,13 +8,42 @@ namespace nfe {
 
 bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
   if (nome.empty() || nome.size() > kNomeMaximo) return false;
-  return nome.find_first_of("<>: /") == std::string_view::npos;
+  // Asked once per field read: a plain loop, not one memchr per excluded character.
+  for (const char c : nome) {
+    if (c == '<' || c == '>' || c == ':' || c == ' ' || c == '/') return false;
+  }
+  return true;
 }
 
+namespace {
+
+bool SemCaixa(IndiceTagsDocumento::Forma forma) {
+  return forma == IndiceTagsDocumento::Forma::FechaMaiorSemCaixa ||
+         forma == IndiceTagsDocumento::Forma::AbreMaiorSemCaixa;
+}
+
+unsigned char Maiuscula(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+bool MesmoNome(std::string_view a, std::string_view b, bool semCaixa) {
+  if (!semCaixa) return a == b;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Maiuscula(static_cast<unsigned char>(a[i])) !=
+        Maiuscula(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t IndiceTagsDocumento::Espalhar(std::string_view nome, Forma forma) {
+  const bool semCaixa = SemCaixa(forma);
   std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(forma);
   for (const char c : nome) {
-    h ^= static_cast<unsigned char>(c);
+    const unsigned char b = static_cast<unsigned char>(c);
+    h ^= semCaixa ? Maiuscula(b) : b;
     h *= 1099511628211ull;
   }
   return static_cast<std::size_t>(h ^ (h >> 29));
@@ -27,7 +56,7 @@ int IndiceTagsDocumento::Procurar(std::string_view nome, Forma forma) const {
     const int id = tabela_[i];
     if (id < 0) return -1;
     const Chave& c = chaves_[static_cast<std::size_t>(id)];
-    if (c.forma == forma && c.nome == nome) return id;
+    if (c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) return id;
   }
 }
 
@@ -47,7 +76,7 @@ int IndiceTagsDocumento::Inserir(std::string_view nome, Forma forma) {
   std::size_t i = Espalhar(nome, forma) & mascara;
   for (; tabela_[i] >= 0; i = (i + 1) & mascara) {
     const Chave& c = chaves_[static_cast<std::size_t>(tabela_[i])];
-    if (c.forma == forma && c.nome == nome) return tabela_[i];
+    if (c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) return tabela_[i];
   }
   tabela_[i] = static_cast<int>(chaves_.size());
   chaves_.push_back({nome, forma});
@@ -83,8 +112,14 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     } else {
       forma = *q == '>' ? Forma::AbreMaior : *q == ' ' ? Forma::AbreEspaco : Forma::AbreDoisPontos;
     }
-    const int id = Inserir(std::string_view(nome, static_cast<std::size_t>(q - nome)), forma);
-    marcas_.emplace_back(id, static_cast<std::uint32_t>(p - inicio));
+    const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
+    const auto posicao = static_cast<std::uint32_t>(p - inicio);
+    marcas_.emplace_back(Inserir(nomeTag, forma), posicao);
+    if (forma == Forma::AbreMaior || forma == Forma::FechaMaior) {
+      const Forma semCaixa =
+          forma == Forma::AbreMaior ? Forma::AbreMaiorSemCaixa : Forma::FechaMaiorSemCaixa;
+      marcas_.emplace_back(Inserir(nomeTag, semCaixa), posicao);
+    }
   }
   // Counting sort by key: each key's positions end up together, still ascending.
   primeiraDaChave_.assign(chaves_.size() + 1, 0);
@@ -114,7 +149,8 @@ std::size_t IndiceTagsDocumento::Primeira(std::string_view nome, Forma forma, st
   const auto it = std::lower_bound(
       comeco, final, de, [](std::uint32_t posicao, std::size_t valor) { return posicao < valor; });
   if (it == final) return npos;
-  const bool fecha = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos;
+  const bool fecha = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
+                     forma == Forma::FechaMaiorSemCaixa;
   const std::size_t tamanho = nome.size() + (fecha ? 3 : 2);
   // Later occurrences only end later: the first one is the only candidate.
   return *it + tamanho <= ate ? *it : npos;

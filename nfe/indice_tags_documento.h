@@ -13,13 +13,17 @@ namespace nfe {
 
 class IndiceTagsDocumento {
  public:
-  // The forms the tag reader searches for: "</N>", "</N:", "<N>", "<N " and "<N:".
+  // The forms the tag reader searches for: "</N>", "</N:", "<N>", "<N " and "<N:",
+  // and "</N>" and "<N>" with N matched without regard to (ASCII) case, as simple
+  // fields are read.
   enum class Forma : std::uint8_t {
     FechaMaior,
     FechaDoisPontos,
     AbreMaior,
     AbreEspaco,
-    AbreDoisPontos
+    AbreDoisPontos,
+    FechaMaiorSemCaixa,
+    AbreMaiorSemCaixa,
   };
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -414,16 +414,33 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
 
 std::string_view TLeitor::ConteudoCampo(std::string_view tagAparada, std::string_view tagParada) {
   const std::string_view g = grupo_.texto;
-  if (!indice_->Descreve(grupo_)) indice_->Reiniciar(grupo_);
-  if (!indice_->Construido() && indice_->ValeConstruir()) indice_->Construir();
+  // A group cut from the document looks its tags up in the document's index; any
+  // other text gets an index of its own once it is read more than once.
+  const IndiceTagsDocumento* documento = nullptr;
+  if (grupo_.dono == arquivo_ && !g.empty()) documento = IndiceDoArquivo();
+  const std::size_t deslocamento =
+      documento != nullptr ? static_cast<std::size_t>(g.data() - arquivo_->data()) : 0;
+  if (documento == nullptr) {
+    if (!indice_->Descreve(grupo_)) indice_->Reiniciar(grupo_);
+    if (!indice_->Construido() && indice_->ValeConstruir()) indice_->Construir();
+  }
 
   std::string chave;  // "<" + NAME + ">" or "</" + NAME + ">", NAME upper case
   const auto primeiro = [&](std::string_view nome, bool fechamento) {
+    if (documento != nullptr && IndiceTagsDocumento::Indexavel(nome)) {
+      using Forma = IndiceTagsDocumento::Forma;
+      const std::size_t r = documento->Primeira(
+          nome, fechamento ? Forma::FechaMaiorSemCaixa : Forma::AbreMaiorSemCaixa, deslocamento,
+          deslocamento + g.size());
+      return r == IndiceTagsDocumento::npos ? npos : r - deslocamento;
+    }
     chave.assign(fechamento ? "</" : "<");
     for (char ch : nome) chave.push_back(Maiuscula(ch));
     chave.push_back('>');
     const std::string_view sem = std::string_view(chave).substr(1, chave.size() - 2);
-    if (indice_->Construido() && IndiceTags::Indexavel(sem)) return indice_->Primeiro(sem);
+    if (documento == nullptr && indice_->Construido() && IndiceTags::Indexavel(sem)) {
+      return indice_->Primeiro(sem);
+    }
     return BuscarSemCaixa(g, chave);
   };
 
