@@ -88,12 +88,15 @@ void ModeloGrade::DefinirFiltro(const Filtro& filtro) {
 }
 
 std::uint64_t ModeloGrade::PrepararFiltro(const Filtro& filtro) {
-  filtro_ = filtro;
+  // The rows on screen still belong to the old filter until the answer arrives; a
+  // scroll meanwhile must page them on, not mix in rows of the new search.
+  filtroPedido_ = filtro;
   return ++bilhete_;
 }
 
 bool ModeloGrade::AplicarPagina(std::uint64_t bilhete, PaginaGrade pagina) {
   if (bilhete != bilhete_) return false;
+  filtro_ = filtroPedido_;
   Substituir(std::move(pagina));
   return true;
 }
@@ -101,6 +104,7 @@ bool ModeloGrade::AplicarPagina(std::uint64_t bilhete, PaginaGrade pagina) {
 void ModeloGrade::Atualizar() {
   // A refresh supersedes any search still running elsewhere.
   ++bilhete_;
+  filtro_ = filtroPedido_;
   Substituir({});
   Substituir(LerPagina(QSqlDatabase::database(nomeConexao_, false), filtro_, std::nullopt,
                        kTamanhoPagina));

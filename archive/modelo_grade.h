@@ -32,7 +32,8 @@ class ModeloGrade : public QAbstractTableModel {
   // Sets the search and reads its first page at once. Raises ErroBanco; the model is
   // then empty until the next successful search or refresh.
   void DefinirFiltro(const Filtro& filtro);
-  const Filtro& FiltroAtual() const { return filtro_; }
+  // The filter last asked for, shown or still being searched.
+  const Filtro& FiltroAtual() const { return filtroPedido_; }
 
   // For searches run off this thread: remembers the filter without reading and
   // returns a ticket; AplicarPagina shows a page only if its ticket is the latest.
@@ -49,7 +50,8 @@ class ModeloGrade : public QAbstractTableModel {
   void Substituir(PaginaGrade pagina);
 
   QString nomeConexao_;
-  Filtro filtro_;
+  Filtro filtro_;        // of the rows shown: later pages continue them
+  Filtro filtroPedido_;  // the latest asked for; becomes filtro_ when its page arrives
   std::vector<LinhaGrade> linhas_;
   bool fim_ = true;
   std::uint64_t bilhete_ = 0;

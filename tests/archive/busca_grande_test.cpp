@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/busca.h"
+#include "archive/modelo_grade.h"
 #include "banco_teste.h"
 
 namespace archive {
@@ -22,10 +23,10 @@ class BuscaGrandeTest : public ::testing::Test {
     PrepararTabela(db);
     // 30 000 rows; numbers repeat (as across issuers) so ties are broken by CodXML.
     QSqlQuery carga(db);
-    ASSERT_TRUE(carga.exec(
-        "INSERT INTO CadXML (Chave, UF, AnoMes, CNPJ, NumNota, ArqXML) "
-        "SELECT CONCAT('35', LPAD(seq * 7919 % 1000003, 42, '0')), 35, 1801, '1', "
-        "seq % 9973, 'x' FROM seq_1_to_30000"))
+    ASSERT_TRUE(
+        carga.exec("INSERT INTO CadXML (Chave, UF, AnoMes, CNPJ, NumNota, ArqXML) "
+                   "SELECT CONCAT('35', LPAD(seq * 7919 % 1000003, 42, '0')), 35, 1801, '1', "
+                   "seq % 9973, 'x' FROM seq_1_to_30000"))
         << carga.lastError().text().toStdString();
   }
   static void TearDownTestSuite() {
@@ -92,6 +93,29 @@ TEST_F(BuscaGrandeTest, EveryPageIsTheFirstMatchesInGridOrderWhateverTheirFreque
       apos = PosicaoGrade{lida.linhas.back().numNota, lida.linhas.back().codXML};
     }
   }
+}
+
+TEST_F(BuscaGrandeTest, ScrollingWhileASearchRunsPagesTheRowsShown) {
+  ModeloGrade modelo(QString::fromLatin1(kNome));
+  modelo.DefinirFiltro(std::nullopt);
+  ASSERT_TRUE(modelo.canFetchMore({}));
+  const int shown = modelo.rowCount();
+  const PosicaoGrade ultima{modelo.data(modelo.index(shown - 1, ModeloGrade::colNumNota)),
+                            modelo.CodXML(shown - 1)};
+
+  const std::uint64_t bilhete = modelo.PrepararFiltro(QStringLiteral("9971"));
+  modelo.fetchMore({});  // the user scrolls before the search answers
+  const PaginaGrade seguinte = LerPagina(Db(), std::nullopt, ultima, ModeloGrade::kTamanhoPagina);
+  ASSERT_EQ(modelo.rowCount(), shown + static_cast<int>(seguinte.linhas.size()));
+  for (std::size_t i = 0; i < seguinte.linhas.size(); ++i) {
+    EXPECT_EQ(modelo.CodXML(shown + static_cast<int>(i)), seguinte.linhas[i].codXML) << i;
+  }
+
+  EXPECT_TRUE(
+      modelo.AplicarPagina(bilhete, BuscarPrimeiraPagina(kNome, QStringLiteral("9971"), 50)));
+  EXPECT_EQ(Codigos(LerPagina(Db(), QStringLiteral("9971"), std::nullopt, 50)).front(),
+            modelo.CodXML(0));
+  EXPECT_EQ(modelo.FiltroAtual(), Filtro(QStringLiteral("9971")));
 }
 
 }  // namespace
