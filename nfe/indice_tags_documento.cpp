@@ -17,16 +17,26 @@ bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
 
 namespace {
 
-bool SemCaixa(IndiceTagsDocumento::Forma forma) {
-  return forma == IndiceTagsDocumento::Forma::FechaMaiorSemCaixa ||
-         forma == IndiceTagsDocumento::Forma::AbreMaiorSemCaixa;
+using Forma = IndiceTagsDocumento::Forma;
+
+// Names of "<N>" and "</N>" are kept once, by case-folded name: the case-sensitive
+// forms are answered from them and checked byte for byte.
+bool SemCaixa(Forma forma) {
+  return forma == Forma::FechaMaiorSemCaixa || forma == Forma::AbreMaiorSemCaixa;
 }
 
-unsigned char Maiuscula(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+bool Fecha(Forma forma) {
+  return forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
+         forma == Forma::FechaMaiorSemCaixa;
+}
+
+unsigned char Maiuscula(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
 
 bool MesmoNome(std::string_view a, std::string_view b, bool semCaixa) {
-  if (!semCaixa) return a == b;
   if (a.size() != b.size()) return false;
+  if (!semCaixa) return a == b;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (Maiuscula(static_cast<unsigned char>(a[i])) !=
         Maiuscula(static_cast<unsigned char>(b[i]))) {
@@ -36,27 +46,33 @@ bool MesmoNome(std::string_view a, std::string_view b, bool semCaixa) {
   return true;
 }
 
+constexpr std::uint32_t kSemente = 2166136261u;
+constexpr std::uint32_t kPrimo = 16777619u;
+
+std::uint32_t Misturar(std::uint32_t h, Forma forma) {
+  h ^= static_cast<std::uint32_t>(forma) * 0x9E3779B1u;
+  return h ^ (h >> 15);
+}
+
 }  // namespace
 
-std::size_t IndiceTagsDocumento::Espalhar(std::string_view nome, Forma forma) {
-  const bool semCaixa = SemCaixa(forma);
-  std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(forma);
-  for (const char c : nome) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    h ^= semCaixa ? Maiuscula(b) : b;
-    h *= 1099511628211ull;
-  }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+std::uint32_t IndiceTagsDocumento::Espalhar(std::string_view nome, Forma forma) {
+  std::uint32_t h = kSemente;
+  for (const char c : nome) h = (h ^ Maiuscula(static_cast<unsigned char>(c))) * kPrimo;
+  return Misturar(h, forma);
 }
 
 int IndiceTagsDocumento::Procurar(std::string_view nome, Forma forma) const {
   if (tabela_.empty()) return -1;
+  const std::uint32_t espalho = Espalhar(nome, forma);
   const std::size_t mascara = tabela_.size() - 1;
-  for (std::size_t i = Espalhar(nome, forma) & mascara;; i = (i + 1) & mascara) {
+  for (std::size_t i = espalho & mascara;; i = (i + 1) & mascara) {
     const int id = tabela_[i];
     if (id < 0) return -1;
     const Chave& c = chaves_[static_cast<std::size_t>(id)];
-    if (c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) return id;
+    if (c.espalho == espalho && c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) {
+      return id;
+    }
   }
 }
 
@@ -64,26 +80,29 @@ void IndiceTagsDocumento::Crescer() {
   tabela_.assign(tabela_.empty() ? 256 : tabela_.size() * 2, -1);
   const std::size_t mascara = tabela_.size() - 1;
   for (std::size_t id = 0; id < chaves_.size(); ++id) {
-    std::size_t i = Espalhar(chaves_[id].nome, chaves_[id].forma) & mascara;
+    std::size_t i = chaves_[id].espalho & mascara;
     while (tabela_[i] >= 0) i = (i + 1) & mascara;
     tabela_[i] = static_cast<int>(id);
   }
 }
 
-int IndiceTagsDocumento::Inserir(std::string_view nome, Forma forma) {
+int IndiceTagsDocumento::Inserir(std::string_view nome, Forma forma, std::uint32_t espalho) {
   if ((chaves_.size() + 1) * 2 > tabela_.size()) Crescer();
   const std::size_t mascara = tabela_.size() - 1;
-  std::size_t i = Espalhar(nome, forma) & mascara;
+  std::size_t i = espalho & mascara;
   for (; tabela_[i] >= 0; i = (i + 1) & mascara) {
     const Chave& c = chaves_[static_cast<std::size_t>(tabela_[i])];
-    if (c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) return tabela_[i];
+    if (c.espalho == espalho && c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) {
+      return tabela_[i];
+    }
   }
   tabela_[i] = static_cast<int>(chaves_.size());
-  chaves_.push_back({nome, forma});
+  chaves_.push_back({nome, forma, espalho});
   return tabela_[i];
 }
 
 bool IndiceTagsDocumento::Construir(std::string_view texto) {
+  texto_ = texto;
   chaves_.clear();
   marcas_.clear();
   std::fill(tabela_.begin(), tabela_.end(), -1);
@@ -101,25 +120,24 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* q = nome;
+    std::uint32_t h = kSemente;
     for (; q < limite; ++q) {
       const char c = *q;
       if (c == '>' || c == ':' || (!fecha && c == ' ')) break;
+      h = (h ^ Maiuscula(static_cast<unsigned char>(c))) * kPrimo;
     }
     if (q == limite || q == nome) continue;
     Forma forma;
     if (fecha) {
-      forma = *q == '>' ? Forma::FechaMaior : Forma::FechaDoisPontos;
+      forma = *q == '>' ? Forma::FechaMaiorSemCaixa : Forma::FechaDoisPontos;
     } else {
-      forma = *q == '>' ? Forma::AbreMaior : *q == ' ' ? Forma::AbreEspaco : Forma::AbreDoisPontos;
+      forma = *q == '>'   ? Forma::AbreMaiorSemCaixa
+              : *q == ' ' ? Forma::AbreEspaco
+                          : Forma::AbreDoisPontos;
     }
     const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
-    const auto posicao = static_cast<std::uint32_t>(p - inicio);
-    marcas_.emplace_back(Inserir(nomeTag, forma), posicao);
-    if (forma == Forma::AbreMaior || forma == Forma::FechaMaior) {
-      const Forma semCaixa =
-          forma == Forma::AbreMaior ? Forma::AbreMaiorSemCaixa : Forma::FechaMaiorSemCaixa;
-      marcas_.emplace_back(Inserir(nomeTag, semCaixa), posicao);
-    }
+    marcas_.emplace_back(Inserir(nomeTag, forma, Misturar(h, forma)),
+                         static_cast<std::uint32_t>(p - inicio));
   }
   // Counting sort by key: each key's positions end up together, still ascending.
   primeiraDaChave_.assign(chaves_.size() + 1, 0);
@@ -129,8 +147,9 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   }
   posicoes_.resize(marcas_.size());
   std::vector<std::uint32_t>& proxima = primeiraDaChave_;  // shifted back below
-  for (const auto& [id, posicao] : marcas_)
+  for (const auto& [id, posicao] : marcas_) {
     posicoes_[proxima[static_cast<std::size_t>(id)]++] = posicao;
+  }
   // Each key's start moved to its end, which is the next key's start: shift back.
   for (std::size_t i = primeiraDaChave_.size() - 1; i > 0; --i) {
     primeiraDaChave_[i] = primeiraDaChave_[i - 1];
@@ -142,18 +161,26 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
 std::size_t IndiceTagsDocumento::Primeira(std::string_view nome, Forma forma, std::size_t de,
                                           std::size_t ate) const {
   if (de >= ate) return npos;
-  const int id = Procurar(nome, forma);
+  // "<N>" and "</N>" are kept by folded name; the exact forms check the bytes.
+  const bool exata = forma == Forma::FechaMaior || forma == Forma::AbreMaior;
+  const Forma guardada = forma == Forma::FechaMaior  ? Forma::FechaMaiorSemCaixa
+                         : forma == Forma::AbreMaior ? Forma::AbreMaiorSemCaixa
+                                                     : forma;
+  const int id = Procurar(nome, guardada);
   if (id < 0) return npos;
   const auto comeco = posicoes_.begin() + primeiraDaChave_[static_cast<std::size_t>(id)];
   const auto final = posicoes_.begin() + primeiraDaChave_[static_cast<std::size_t>(id) + 1];
-  const auto it = std::lower_bound(
-      comeco, final, de, [](std::uint32_t posicao, std::size_t valor) { return posicao < valor; });
-  if (it == final) return npos;
-  const bool fecha = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
-                     forma == Forma::FechaMaiorSemCaixa;
-  const std::size_t tamanho = nome.size() + (fecha ? 3 : 2);
-  // Later occurrences only end later: the first one is the only candidate.
-  return *it + tamanho <= ate ? *it : npos;
+  const std::size_t antesDoNome = Fecha(forma) ? 2 : 1;
+  const std::size_t tamanho = nome.size() + antesDoNome + 1;
+  for (auto it = std::lower_bound(
+           comeco, final, de,
+           [](std::uint32_t posicao, std::size_t valor) { return posicao < valor; });
+       it != final; ++it) {
+    // Later occurrences only end later: past the end, nothing else can fit.
+    if (*it + tamanho > ate) return npos;
+    if (!exata || texto_.compare(*it + antesDoNome, nome.size(), nome) == 0) return *it;
+  }
+  return npos;
 }
 
 }  // namespace nfe

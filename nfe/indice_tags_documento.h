@@ -45,12 +45,14 @@ class IndiceTagsDocumento {
   struct Chave {
     std::string_view nome;
     Forma forma;
+    std::uint32_t espalho;
   };
-  static std::size_t Espalhar(std::string_view nome, Forma forma);
+  static std::uint32_t Espalhar(std::string_view nome, Forma forma);
   int Procurar(std::string_view nome, Forma forma) const;  // key id or -1
-  int Inserir(std::string_view nome, Forma forma);
+  int Inserir(std::string_view nome, Forma forma, std::uint32_t espalho);
   void Crescer();
 
+  std::string_view texto_;
   // Buffers are kept between documents: an invoice's items are indexed one by one.
   std::vector<int> tabela_;  // open addressing over chaves_, -1 when free
   std::vector<Chave> chaves_;
