@@ -1,79 +1,80 @@
 #include "nfe/indice_tags_documento.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace nfe {
 
-bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
-  if (nome.empty() || nome.size() > kNomeMaximo) return false;
-  // Asked once per field read: a plain loop, not one memchr per excluded character.
-  for (const char c : nome) {
-    if (c == '<' || c == '>' || c == ':' || c == ' ' || c == '/') return false;
-  }
-  return true;
-}
-
 namespace {
 
 using Forma = IndiceTagsDocumento::Forma;
 
-// Names of "<N>" and "</N>" are kept once, by case-folded name: the case-sensitive
-// forms are answered from them and checked byte for byte.
-bool SemCaixa(Forma forma) {
-  return forma == Forma::FechaMaiorSemCaixa || forma == Forma::AbreMaiorSemCaixa;
-}
+// The bytes that end a tag name in one of the searched forms, or that no searched
+// name may hold.
+constexpr std::array<bool, 256> kForaDoNome = [] {
+  std::array<bool, 256> t{};
+  for (const unsigned char c : {'<', '>', ':', ' ', '/'}) t[c] = true;
+  return t;
+}();
 
-bool Fecha(Forma forma) {
-  return forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
-         forma == Forma::FechaMaiorSemCaixa;
-}
-
-unsigned char Maiuscula(unsigned char c) {
+constexpr unsigned char Maiuscula(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-bool MesmoNome(std::string_view a, std::string_view b, bool semCaixa) {
-  if (a.size() != b.size()) return false;
-  if (!semCaixa) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Maiuscula(static_cast<unsigned char>(a[i])) !=
-        Maiuscula(static_cast<unsigned char>(b[i]))) {
+bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Maiuscula(static_cast<unsigned char>(a[i])) != Maiuscula(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
   return true;
 }
 
-constexpr std::uint32_t kSemente = 2166136261u;
-constexpr std::uint32_t kPrimo = 16777619u;
+// A hash of a name that ignores ASCII case. Bytes are gathered eight at a time and
+// mixed once per word, so a name costs a shift and an or per byte; clearing bit 5 of
+// every byte merges each letter with its other case (and a few other pairs, which
+// the comparison that follows tells apart).
+class Espalho {
+ public:
+  void Byte(unsigned char c) {
+    palavra_ |= static_cast<std::uint64_t>(c & 0xDFu) << (8 * ocupados_);
+    if (++ocupados_ == 8) {
+      h_ = Misturar(h_ ^ palavra_);
+      palavra_ = 0;
+      ocupados_ = 0;
+    }
+  }
+  std::uint32_t Valor() const {
+    const std::uint64_t h = Misturar(h_ ^ palavra_ ^ (static_cast<std::uint64_t>(ocupados_) << 61));
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  }
 
-std::uint32_t Misturar(std::uint32_t h, Forma forma) {
-  h ^= static_cast<std::uint32_t>(forma) * 0x9E3779B1u;
-  return h ^ (h >> 15);
+ private:
+  static std::uint64_t Misturar(std::uint64_t x) {
+    x *= 0x9E3779B97F4A7C15ULL;
+    return x ^ (x >> 29);
+  }
+  std::uint64_t h_ = 0x2545F4914F6CDD1DULL;
+  std::uint64_t palavra_ = 0;
+  unsigned ocupados_ = 0;
+};
+
+std::uint32_t EspalharNome(std::string_view nome) {
+  Espalho e;
+  for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
+  return e.Valor();
 }
 
 }  // namespace
 
-std::uint32_t IndiceTagsDocumento::Espalhar(std::string_view nome, Forma forma) {
-  std::uint32_t h = kSemente;
-  for (const char c : nome) h = (h ^ Maiuscula(static_cast<unsigned char>(c))) * kPrimo;
-  return Misturar(h, forma);
-}
-
-int IndiceTagsDocumento::Procurar(std::string_view nome, Forma forma) const {
-  if (tabela_.empty()) return -1;
-  const std::uint32_t espalho = Espalhar(nome, forma);
-  const std::size_t mascara = tabela_.size() - 1;
-  for (std::size_t i = espalho & mascara;; i = (i + 1) & mascara) {
-    const int id = tabela_[i];
-    if (id < 0) return -1;
-    const Chave& c = chaves_[static_cast<std::size_t>(id)];
-    if (c.espalho == espalho && c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) {
-      return id;
-    }
+bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
+  if (nome.empty() || nome.size() > kNomeMaximo) return false;
+  for (const char c : nome) {
+    if (kForaDoNome[static_cast<unsigned char>(c)]) return false;
   }
+  return true;
 }
 
 void IndiceTagsDocumento::Crescer() {
@@ -86,28 +87,32 @@ void IndiceTagsDocumento::Crescer() {
   }
 }
 
-int IndiceTagsDocumento::Inserir(std::string_view nome, Forma forma, std::uint32_t espalho) {
+int IndiceTagsDocumento::Inserir(std::string_view nome, std::uint32_t espalho) {
   if ((chaves_.size() + 1) * 2 > tabela_.size()) Crescer();
   const std::size_t mascara = tabela_.size() - 1;
   std::size_t i = espalho & mascara;
   for (; tabela_[i] >= 0; i = (i + 1) & mascara) {
     const Chave& c = chaves_[static_cast<std::size_t>(tabela_[i])];
-    if (c.espalho == espalho && c.forma == forma && MesmoNome(c.nome, nome, SemCaixa(forma))) {
+    // Names are nearly always written in one case: compare the bytes first.
+    if (c.espalho == espalho && c.nome.size() == nome.size() &&
+        (std::memcmp(c.nome.data(), nome.data(), nome.size()) == 0 ||
+         IguaisSemCaixa(c.nome.data(), nome.data(), nome.size()))) {
       return tabela_[i];
     }
   }
   tabela_[i] = static_cast<int>(chaves_.size());
-  chaves_.push_back({nome, forma, espalho});
+  chaves_.push_back({nome, espalho});
   return tabela_[i];
 }
 
 bool IndiceTagsDocumento::Construir(std::string_view texto) {
   texto_ = texto;
   chaves_.clear();
-  marcas_.clear();
+  lidas_.clear();
   std::fill(tabela_.begin(), tabela_.end(), -1);
   primeiraDaChave_.assign(1, 0);
-  posicoes_.clear();
+  marcas_.clear();
+  dica_.clear();
   if (texto.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
@@ -120,65 +125,101 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* q = nome;
-    std::uint32_t h = kSemente;
+    Espalho espalho;
     for (; q < limite; ++q) {
-      const char c = *q;
+      const unsigned char c = static_cast<unsigned char>(*q);
       if (c == '>' || c == ':' || (!fecha && c == ' ')) break;
-      h = (h ^ Maiuscula(static_cast<unsigned char>(c))) * kPrimo;
+      espalho.Byte(c);
     }
     if (q == limite || q == nome) continue;
-    Forma forma;
-    if (fecha) {
-      forma = *q == '>' ? Forma::FechaMaiorSemCaixa : Forma::FechaDoisPontos;
-    } else {
-      forma = *q == '>'   ? Forma::AbreMaiorSemCaixa
-              : *q == ' ' ? Forma::AbreEspaco
-                          : Forma::AbreDoisPontos;
-    }
-    const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
-    marcas_.emplace_back(Inserir(nomeTag, forma, Misturar(h, forma)),
-                         static_cast<std::uint32_t>(p - inicio));
+    const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
+    const int id = Inserir(std::string_view(nome, static_cast<std::size_t>(q - nome)),
+                           espalho.Valor());
+    lidas_.push_back(
+        {id, Marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha), terminou}});
   }
-  // Counting sort by key: each key's positions end up together, still ascending.
+  // Counting sort by key: each key's marks end up together, still ascending.
   primeiraDaChave_.assign(chaves_.size() + 1, 0);
-  for (const auto& [id, posicao] : marcas_) ++primeiraDaChave_[static_cast<std::size_t>(id) + 1];
+  for (const auto& lida : lidas_) ++primeiraDaChave_[static_cast<std::size_t>(lida.first) + 1];
   for (std::size_t i = 1; i < primeiraDaChave_.size(); ++i) {
     primeiraDaChave_[i] += primeiraDaChave_[i - 1];
   }
-  posicoes_.resize(marcas_.size());
-  std::vector<std::uint32_t>& proxima = primeiraDaChave_;  // shifted back below
-  for (const auto& [id, posicao] : marcas_) {
-    posicoes_[proxima[static_cast<std::size_t>(id)]++] = posicao;
-  }
-  // Each key's start moved to its end, which is the next key's start: shift back.
-  for (std::size_t i = primeiraDaChave_.size() - 1; i > 0; --i) {
-    primeiraDaChave_[i] = primeiraDaChave_[i - 1];
-  }
-  primeiraDaChave_[0] = 0;
+  dica_.assign(primeiraDaChave_.begin(), primeiraDaChave_.end() - 1);  // a free cursor
+  marcas_.resize(lidas_.size());
+  for (const auto& [id, marca] : lidas_) marcas_[dica_[static_cast<std::size_t>(id)]++] = marca;
+  dica_.assign(primeiraDaChave_.begin(), primeiraDaChave_.end() - 1);
   return true;
 }
 
-std::size_t IndiceTagsDocumento::Primeira(std::string_view nome, Forma forma, std::size_t de,
+IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome) const {
+  Nome r;
+  r.nome_ = nome;
+  if (tabela_.empty()) return r;
+  const std::uint32_t espalho = EspalharNome(nome);
+  const std::size_t mascara = tabela_.size() - 1;
+  for (std::size_t i = espalho & mascara;; i = (i + 1) & mascara) {
+    const int id = tabela_[i];
+    if (id < 0) return r;
+    const Chave& c = chaves_[static_cast<std::size_t>(id)];
+    if (c.espalho == espalho && c.nome.size() == nome.size() &&
+        IguaisSemCaixa(c.nome.data(), nome.data(), nome.size())) {
+      r.id_ = id;
+      return r;
+    }
+  }
+}
+
+std::uint32_t IndiceTagsDocumento::PrimeiraDesde(int id, std::size_t de) const {
+  const std::size_t k = static_cast<std::size_t>(id);
+  const std::uint32_t comeco = primeiraDaChave_[k];
+  const std::uint32_t final = primeiraDaChave_[k + 1];
+  const std::uint32_t d = dica_[k];
+  const auto antes = [de](const Marca& m) { return m.posicao < de; };
+  if (d == final || marcas_[d].posicao >= de) {
+    if (d == comeco || marcas_[d - 1].posicao < de) return d;
+    return static_cast<std::uint32_t>(
+        std::partition_point(marcas_.begin() + comeco, marcas_.begin() + d, antes) -
+        marcas_.begin());
+  }
+  // Forward from the last answer, in growing steps: all before `baixo` lie before de,
+  // and `alto` is the end or a mark at or after de.
+  std::uint32_t baixo = d + 1, alto = d + 1, passo = 1;
+  while (alto < final && marcas_[alto].posicao < de) {
+    baixo = alto + 1;
+    alto = std::min(final, alto + passo);
+    passo *= 2;
+  }
+  return static_cast<std::uint32_t>(
+      std::partition_point(marcas_.begin() + baixo, marcas_.begin() + alto, antes) -
+      marcas_.begin());
+}
+
+std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::size_t de,
                                           std::size_t ate) const {
-  if (de >= ate) return npos;
-  // "<N>" and "</N>" are kept by folded name; the exact forms check the bytes.
-  const bool exata = forma == Forma::FechaMaior || forma == Forma::AbreMaior;
-  const Forma guardada = forma == Forma::FechaMaior  ? Forma::FechaMaiorSemCaixa
-                         : forma == Forma::AbreMaior ? Forma::AbreMaiorSemCaixa
-                                                     : forma;
-  const int id = Procurar(nome, guardada);
-  if (id < 0) return npos;
-  const auto comeco = posicoes_.begin() + primeiraDaChave_[static_cast<std::size_t>(id)];
-  const auto final = posicoes_.begin() + primeiraDaChave_[static_cast<std::size_t>(id) + 1];
-  const std::size_t antesDoNome = Fecha(forma) ? 2 : 1;
-  const std::size_t tamanho = nome.size() + antesDoNome + 1;
-  for (auto it = std::lower_bound(
-           comeco, final, de,
-           [](std::uint32_t posicao, std::size_t valor) { return posicao < valor; });
-       it != final; ++it) {
-    // Later occurrences only end later: past the end, nothing else can fit.
-    if (*it + tamanho > ate) return npos;
-    if (!exata || texto_.compare(*it + antesDoNome, nome.size(), nome) == 0) return *it;
+  if (!nome.Existe() || de >= ate) return npos;
+  const bool fecha =
+      forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos || forma == Forma::FechaMaiorSemCaixa;
+  const std::uint8_t terminou =
+      forma == Forma::FechaDoisPontos || forma == Forma::AbreDoisPontos ? kDoisPontos
+      : forma == Forma::AbreEspaco                                      ? kEspaco
+                                                                        : kMaior;
+  const bool exata = forma != Forma::FechaMaiorSemCaixa && forma != Forma::AbreMaiorSemCaixa;
+  const std::string_view n = nome.nome_;
+  const std::size_t antesDoNome = fecha ? 2 : 1;
+  const std::size_t tamanho = n.size() + antesDoNome + 1;
+  const std::size_t k = static_cast<std::size_t>(nome.id_);
+  const std::uint32_t final = primeiraDaChave_[k + 1];
+  std::uint32_t i = PrimeiraDesde(nome.id_, de);
+  dica_[k] = i;
+  for (; i < final; ++i) {
+    const Marca& m = marcas_[i];
+    // Later marks only end later: past the end, nothing else can fit.
+    if (m.posicao + tamanho > ate) return npos;
+    if (m.fecha != static_cast<std::uint8_t>(fecha) || m.fim != terminou) continue;
+    if (exata && std::memcmp(texto_.data() + m.posicao + antesDoNome, n.data(), n.size()) != 0) {
+      continue;
+    }
+    return m.posicao;
   }
   return npos;
 }

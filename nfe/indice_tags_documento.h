@@ -1,7 +1,9 @@
 // Where every start and end tag of one document is. Cutting a group out of a large
-// invoice means finding its first end tag and then its start tag; looked up here that
-// costs a binary search instead of a scan of the text, which matters because the
-// reader asks for some thirty groups per invoice, most of them absent.
+// invoice means finding its first end tag and then its start tag, and reading a field
+// means finding its start and end tags inside the group; looked up here each costs a
+// hash probe and a short walk instead of a scan of the text. An invoice is read with
+// some thousand such questions, nearly all about names that move forward through the
+// document, so each name remembers where its last answer was.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,17 @@ class IndiceTagsDocumento {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   static constexpr std::size_t kNomeMaximo = 64;
 
+  // Every tag of one name, whatever its case: found once, then asked per form.
+  class Nome {
+   public:
+    bool Existe() const { return id_ >= 0; }
+
+   private:
+    friend class IndiceTagsDocumento;
+    std::string_view nome_;
+    int id_ = -1;
+  };
+
   // Indexes texto, which must stay alive and unchanged while the index is used.
   // Returns false (and indexes nothing) for a text too large for 32-bit offsets.
   bool Construir(std::string_view texto);
@@ -37,28 +50,44 @@ class IndiceTagsDocumento {
   // "<>: /" (those would let an occurrence of the form end inside the name).
   static bool Indexavel(std::string_view nome);
 
-  // The offset of the first occurrence of the tag `nome` (Indexavel) in `forma` that
-  // lies wholly inside [de, ate) of the indexed text, or npos.
-  std::size_t Primeira(std::string_view nome, Forma forma, std::size_t de, std::size_t ate) const;
+  // The tags named nome (Indexavel) in any case; !Existe() when the text has none.
+  Nome Procurar(std::string_view nome) const;
+
+  // The offset of the first occurrence of the tag in `forma` that lies wholly inside
+  // [de, ate) of the indexed text, or npos.
+  std::size_t Primeira(const Nome& nome, Forma forma, std::size_t de, std::size_t ate) const;
+  std::size_t Primeira(std::string_view nome, Forma forma, std::size_t de, std::size_t ate) const {
+    return Primeira(Procurar(nome), forma, de, ate);
+  }
 
  private:
+  // How a tag ends after its name; with the slash, the written form of the tag.
+  enum Fim : std::uint8_t { kMaior, kDoisPontos, kEspaco };
+  struct Marca {
+    std::uint32_t posicao;  // of the '<'
+    std::uint8_t fecha;     // 1 for "</"
+    std::uint8_t fim;       // Fim
+  };
   struct Chave {
-    std::string_view nome;
-    Forma forma;
+    std::string_view nome;  // as first written
     std::uint32_t espalho;
   };
-  static std::uint32_t Espalhar(std::string_view nome, Forma forma);
-  int Procurar(std::string_view nome, Forma forma) const;  // key id or -1
-  int Inserir(std::string_view nome, Forma forma, std::uint32_t espalho);
+
+  int Inserir(std::string_view nome, std::uint32_t espalho);
   void Crescer();
+  // Index into posicoes_ of the name's first mark at or after de.
+  std::uint32_t PrimeiraDesde(int id, std::size_t de) const;
 
   std::string_view texto_;
-  // Buffers are kept between documents: an invoice's items are indexed one by one.
+  // Buffers are kept between documents.
   std::vector<int> tabela_;  // open addressing over chaves_, -1 when free
   std::vector<Chave> chaves_;
-  std::vector<std::uint32_t> primeiraDaChave_;  // per key, into posicoes_; one more at the end
-  std::vector<std::uint32_t> posicoes_;         // of each key's '<', grouped by key, ascending
-  std::vector<std::pair<int, std::uint32_t>> marcas_;  // (key, position) in text order
+  std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
+  std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
+  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order while building
+  // Per key, where its last answer started: fields are asked in document order, so
+  // the next answer is usually there or a few marks further on.
+  mutable std::vector<std::uint32_t> dica_;
 };
 
 }  // namespace nfe

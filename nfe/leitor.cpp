@@ -274,6 +274,14 @@ TLeitor::~TLeitor() = default;
 
 void TLeitor::DefinirArquivo(std::string arquivo) {
   arquivo_ = std::make_shared<const std::string>(std::move(arquivo));
+  restrito_ = false;
+}
+
+bool TLeitor::RestringirArquivo(std::string_view trecho) {
+  if (!trecho.empty() && !Contem(*arquivo_, trecho)) return false;
+  restricao_ = trecho;
+  restrito_ = true;
+  return true;
 }
 
 TLeitor::Trecho TLeitor::TrechoDe(std::string_view texto) const {
@@ -311,10 +319,11 @@ TLeitor::ArquivoGuardado TLeitor::GuardarArquivo() const {
   return guardado;
 }
 
-void TLeitor::RestaurarArquivo(ArquivoGuardado guardado) {
-  arquivo_ = std::move(guardado.texto_);
+void TLeitor::RestaurarArquivo(const ArquivoGuardado& guardado) {
+  arquivo_ = guardado.texto_;
+  restrito_ = false;
   if (guardado.indice_) {
-    indiceArquivo_ = std::move(guardado.indice_);
+    indiceArquivo_ = guardado.indice_;
     indiceArquivoDe_ = arquivo_;
     indiceArquivoValido_ = guardado.indiceValido_;
   }
@@ -322,7 +331,7 @@ void TLeitor::RestaurarArquivo(ArquivoGuardado guardado) {
 
 std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
                                        std::string_view tagFim, int ocorrencia) {
-  niveis_[0] = {*arquivo_, arquivo_};
+  niveis_[0] = {restrito_ ? restricao_ : std::string_view(*arquivo_), arquivo_};
   if (nivel < 1 || nivel > kNiveis) {
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   }
@@ -342,19 +351,24 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
     indice = IndiceDoArquivo();
   }
 
-  std::string fecho;
-  fecho.reserve(l + 3);
-  fecho.append("</").append(fim).push_back('>');
-  std::string abre;
-  abre.reserve(inicio.size() + 2);
-  abre.append("<").append(inicio).push_back('>');
+  std::string fecho, abre;  // the patterns searched without the index
   // The first occurrence of the form wholly inside texto, relative to texto.
+  IndiceTagsDocumento::Nome nomeFim, nomeInicio;
+  if (indice != nullptr) {
+    nomeFim = indice->Procurar(fim);
+    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio);
+  }
   const auto achar = [&](std::string_view texto, Forma forma) -> std::size_t {
     if (indice != nullptr) {
       const std::size_t de = static_cast<std::size_t>(texto.data() - arquivo_->data());
       const bool ehFecho = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos;
-      const std::size_t r = indice->Primeira(ehFecho ? fim : inicio, forma, de, de + texto.size());
+      const std::size_t r =
+          indice->Primeira(ehFecho ? nomeFim : nomeInicio, forma, de, de + texto.size());
       return r == IndiceTagsDocumento::npos ? npos : r - de;
+    }
+    if (fecho.empty()) {
+      fecho.append("</").append(fim).push_back('>');
+      abre.append("<").append(inicio).push_back('>');
     }
     std::string& padrao =
         forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ? fecho : abre;
@@ -414,40 +428,44 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
 
 std::string_view TLeitor::ConteudoCampo(std::string_view tagAparada, std::string_view tagParada) {
   const std::string_view g = grupo_.texto;
+  const std::string_view parada = Aparar(tagParada);
   // A group cut from the document looks its tags up in the document's index; any
   // other text gets an index of its own once it is read more than once.
-  const IndiceTagsDocumento* documento = nullptr;
-  if (grupo_.dono == arquivo_ && !g.empty()) documento = IndiceDoArquivo();
-  const std::size_t deslocamento =
-      documento != nullptr ? static_cast<std::size_t>(g.data() - arquivo_->data()) : 0;
-  if (documento == nullptr) {
-    if (!indice_->Descreve(grupo_)) indice_->Reiniciar(grupo_);
-    if (!indice_->Construido() && indice_->ValeConstruir()) indice_->Construir();
+  if (grupo_.dono == arquivo_ && !g.empty() && IndiceTagsDocumento::Indexavel(tagAparada) &&
+      (parada.empty() || IndiceTagsDocumento::Indexavel(parada))) {
+    if (const IndiceTagsDocumento* documento = IndiceDoArquivo()) {
+      using Forma = IndiceTagsDocumento::Forma;
+      const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
+      const std::size_t ate = de + g.size();
+      const IndiceTagsDocumento::Nome nome = documento->Procurar(tagAparada);
+      const std::size_t a = documento->Primeira(nome, Forma::AbreMaiorSemCaixa, de, ate);
+      if (a == IndiceTagsDocumento::npos) return {};
+      if (!parada.empty()) {
+        const std::size_t p = documento->Primeira(parada, Forma::AbreMaiorSemCaixa, de, ate);
+        if (p != IndiceTagsDocumento::npos && p < a) return {};
+      }
+      const std::size_t inicio = a + tagAparada.size() + 2;
+      const std::size_t fim = documento->Primeira(nome, Forma::FechaMaiorSemCaixa, de, ate);
+      if (fim == IndiceTagsDocumento::npos || fim < inicio) return {};
+      return Aparar(g.substr(inicio - de, fim - inicio));
+    }
   }
+  if (!indice_->Descreve(grupo_)) indice_->Reiniciar(grupo_);
+  if (!indice_->Construido() && indice_->ValeConstruir()) indice_->Construir();
 
   std::string chave;  // "<" + NAME + ">" or "</" + NAME + ">", NAME upper case
   const auto primeiro = [&](std::string_view nome, bool fechamento) {
-    if (documento != nullptr && IndiceTagsDocumento::Indexavel(nome)) {
-      using Forma = IndiceTagsDocumento::Forma;
-      const std::size_t r = documento->Primeira(
-          nome, fechamento ? Forma::FechaMaiorSemCaixa : Forma::AbreMaiorSemCaixa, deslocamento,
-          deslocamento + g.size());
-      return r == IndiceTagsDocumento::npos ? npos : r - deslocamento;
-    }
     chave.assign(fechamento ? "</" : "<");
     for (char ch : nome) chave.push_back(Maiuscula(ch));
     chave.push_back('>');
     const std::string_view sem = std::string_view(chave).substr(1, chave.size() - 2);
-    if (documento == nullptr && indice_->Construido() && IndiceTags::Indexavel(sem)) {
-      return indice_->Primeiro(sem);
-    }
+    if (indice_->Construido() && IndiceTags::Indexavel(sem)) return indice_->Primeiro(sem);
     return BuscarSemCaixa(g, chave);
   };
 
   const std::size_t a = primeiro(tagAparada, false);
   if (a == npos) return {};
   std::size_t s = a;
-  const std::string_view parada = Aparar(tagParada);
   if (!parada.empty()) {
     const std::size_t p = primeiro(parada, false);
     if (p != npos) s = p;

@@ -69,7 +69,14 @@ class TLeitor {
   };
   ArquivoGuardado GuardarArquivo() const;
   // Makes the guarded document Arquivo() again, as DefinirArquivo does.
-  void RestaurarArquivo(ArquivoGuardado guardado);
+  void RestaurarArquivo(const ArquivoGuardado& guardado);
+
+  // Makes level-1 extractions search only trecho, a part of Arquivo(), as if it were
+  // the whole document, while fields keep using the document's tag index. The item
+  // reader reads each item in place this way instead of copying it into a document
+  // of its own. Returns false, changing nothing, when trecho is not inside Arquivo().
+  // DefinirArquivo, RestaurarArquivo and LerDoArquivo lift the restriction.
+  bool RestringirArquivo(std::string_view trecho);
 
   // The current group: the last result of ExtrairGrupo, or what DefinirGrupo set.
   std::string_view Grupo() const { return grupo_.texto; }
@@ -144,6 +151,8 @@ class TLeitor {
   std::string_view ConteudoCampo(std::string_view tagAparada, std::string_view tagParada);
 
   Buffer arquivo_;
+  std::string_view restricao_;  // what level 0 is while restricted; empty when not
+  bool restrito_ = false;
   Trecho grupo_;
   std::array<Trecho, kNiveis + 1> niveis_;
   std::unique_ptr<IndiceTags> indice_;                  // built lazily for grupo_

@@ -463,24 +463,69 @@ void AjustarCSTIcms(TICMS& icms, double versao) {
   }
 }
 
+namespace {
+
+// The text without its CR LF pairs, copied a run at a time.
+std::string SemParesCrLf(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (std::size_t de = 0;;) {
+    const std::size_t par = texto.find("\r\n", de);
+    r.append(texto.substr(de, par == kNaoAchou ? kNaoAchou : par - de));
+    if (par == kNaoAchou) return r;
+    de = par + 2;
+  }
+}
+
+void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char aspas, bool v4) {
+  const std::int32_t numero = NumeroItem(item, aspas);
+  const std::string det = "det nItem=" + std::string(1, aspas) + std::to_string(numero) + aspas;
+  if (leitor.ExtrairGrupo(1, det, "det").empty()) {
+    // An attribute not written as its plain number ("01") is not found by the
+    // number. Left so, the searches below would run over the last det group found,
+    // the previous item's, and give this item its product and taxes; the start tag
+    // as written finds the item's own group.
+    const std::size_t fimTag = item.find('>');
+    if (fimTag != kNaoAchou) leitor.ExtrairGrupo(1, item.substr(1, fimTag - 1), "det");
+  }
+
+  TDetCollectionItem& d = nfe.Det.Add();
+  d.Prod.nItem = nfe.Det.Count();
+  d.infAdProd = l.Texto("infAdProd");
+
+  l.Achar(2, "prod");
+  LerProd(l, d.Prod, v4);
+  LerDetalhesProd(l, d.Prod);
+
+  l.Achar(2, "imposto");
+  LerImpostos(l, d.Imposto, nfe);
+
+  if (l.Achar(2, "impostoDevol")) {
+    d.pDevol = l.Moeda(tcDecimal2, "pDevol");
+    if (l.Achar(3, "IPI")) d.vIPIDevol = l.Moeda(tcDecimal2, "vIPIDevol");
+  }
+}
+
+}  // namespace
+
 void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
-  TLeitor::ArquivoGuardado guardado = leitor.GuardarArquivo();
+  const TLeitor::ArquivoGuardado guardado = leitor.GuardarArquivo();
   const std::string_view completo = guardado.Texto();
 
   // The items run from the first det to the totals; CR LF pairs are dropped so that
-  // each item's text is the same whatever line ends the file used.
-  std::string itens;
+  // each item's text is the same whatever line ends the file used. Without such
+  // pairs the items are read where they lie, through the document's tag index.
+  std::string_view itens;
+  std::string itensSemCrLf;
+  bool noDocumento = false;
   const std::size_t inicio = completo.find(kInicioItem);
   const std::size_t total = completo.find("<total");
   if (inicio != kNaoAchou && total != kNaoAchou && total > inicio) {
-    const std::string_view trecho = completo.substr(inicio, total - inicio);
-    itens.reserve(trecho.size());
-    for (std::size_t i = 0; i < trecho.size(); ++i) {
-      if (trecho[i] == '\r' && i + 1 < trecho.size() && trecho[i + 1] == '\n') {
-        ++i;
-        continue;
-      }
-      itens.push_back(trecho[i]);
+    itens = completo.substr(inicio, total - inicio);
+    noDocumento = itens.find("\r\n") == kNaoAchou;
+    if (!noDocumento) {
+      itensSemCrLf = SemParesCrLf(itens);
+      itens = itensSemCrLf;
     }
   }
 
@@ -488,41 +533,32 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
   const bool v4 = nfe.infNFe.Versao() >= 4.0;
   Linhas l(leitor);
   CortadorItens cortador(itens);
+  bool documentoAtual = true;  // whether leitor holds the whole document
   for (std::string_view item = cortador.Proximo(); !item.empty(); item = cortador.Proximo()) {
-    std::string arquivoItem;
-    arquivoItem.reserve(item.size() + 5);
-    arquivoItem.append("Item ").append(item);
-    leitor.DefinirArquivo(std::move(arquivoItem));
-
-    const std::int32_t numero = NumeroItem(item, aspas);
-    const std::string det = "det nItem=" + std::string(1, aspas) + std::to_string(numero) + aspas;
-    if (leitor.ExtrairGrupo(1, det, "det").empty()) {
-      // An attribute not written as its plain number ("01") is not found by the
-      // number. Left so, the searches below would run over the last det group found,
-      // the previous item's, and give this item its product and taxes; the start tag
-      // as written finds the item's own group.
-      const std::size_t fimTag = item.find('>');
-      if (fimTag != kNaoAchou) leitor.ExtrairGrupo(1, item.substr(1, fimTag - 1), "det");
+    // Text left between items can make the cutter join an item of its own.
+    const bool emLugar = noDocumento && item.data() >= itens.data() &&
+                         item.data() + item.size() <= itens.data() + itens.size();
+    if (emLugar) {
+      if (!documentoAtual) leitor.RestaurarArquivo(guardado);
+      documentoAtual = true;
+      leitor.RestringirArquivo(item);
+    } else {
+      std::string arquivoItem;
+      arquivoItem.reserve(item.size() + 5);
+      arquivoItem.append("Item ").append(item);
+      leitor.DefinirArquivo(std::move(arquivoItem));
+      documentoAtual = false;
     }
-
-    TDetCollectionItem& d = nfe.Det.Add();
-    d.Prod.nItem = nfe.Det.Count();
-    d.infAdProd = l.Texto("infAdProd");
-
-    l.Achar(2, "prod");
-    LerProd(l, d.Prod, v4);
-    LerDetalhesProd(l, d.Prod);
-
-    l.Achar(2, "imposto");
-    LerImpostos(l, d.Imposto, nfe);
-
-    if (l.Achar(2, "impostoDevol")) {
-      d.pDevol = l.Moeda(tcDecimal2, "pDevol");
-      if (l.Achar(3, "IPI")) d.vIPIDevol = l.Moeda(tcDecimal2, "vIPIDevol");
+    try {
+      LerItem(l, leitor, nfe, item, aspas, v4);
+    } catch (...) {
+      // A failing item leaves its own text as the document, read in place or not.
+      if (emLugar) leitor.DefinirArquivo("Item " + std::string(item));
+      throw;
     }
   }
 
-  leitor.RestaurarArquivo(std::move(guardado));
+  leitor.RestaurarArquivo(guardado);
 }
 
 }  // namespace nfe

@@ -14,6 +14,7 @@
 
 #include "nfe/data_hora.h"
 #include "nfe/erros.h"
+#include "nfe/json_modelo.h"
 #include "nfe/leitor.h"
 #include "nfe/modelo.h"
 
@@ -157,6 +158,38 @@ TEST_F(LerItensTest, EveryRealInvoiceGivesOneItemPerDetInOrderAndGetsItsTextBack
     EXPECT_EQ(outro.Arquivo(), texto) << entrada.path();
   }
   EXPECT_GT(notas, 10);
+}
+
+// Items are read in place through the document's tag index unless CR LF pairs must
+// be dropped first; then each is read from a copy of its own. With a CR LF after every
+// tag of the items both roads see the same item texts and must fill the same model.
+TEST_F(LerItensTest, ItemsReadInPlaceEqualTheItemsReadFromTheirOwnCopies) {
+  for (const auto& entrada : std::filesystem::directory_iterator(PastaNotas())) {
+    if (entrada.path().extension() != ".xml") continue;
+    const string texto = LerArquivo(entrada.path());
+    const size_t inicio = texto.find("<det nItem=");
+    const size_t total = texto.find("<total");
+    ASSERT_LT(inicio, total) << entrada.path();
+    string comQuebras = texto.substr(0, inicio);
+    for (size_t i = inicio; i < total; ++i) {
+      comQuebras += texto[i];
+      if (texto[i] == '>') comQuebras += "\r\n";
+    }
+    comQuebras += texto.substr(total);
+
+    const auto itens = [](const string& documento) {
+      TLeitor leitorDoTexto;
+      TNFe modelo;
+      modelo.infNFe.DefinirVersao(4.0);
+      leitorDoTexto.DefinirArquivo(documento);
+      LerItens(leitorDoTexto, modelo, '"');
+      EXPECT_EQ(leitorDoTexto.Arquivo(), documento);
+      return ModeloParaJson(modelo);
+    };
+    const string emLugar = itens(texto);
+    EXPECT_NE(emLugar.find("\"cProd\":\""), string::npos) << entrada.path();
+    EXPECT_EQ(emLugar, itens(comQuebras)) << entrada.path();
+  }
 }
 
 TEST_F(LerItensTest, ImportItemReadsDeclarationTaxesAndRates) {
