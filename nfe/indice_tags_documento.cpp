@@ -23,48 +23,23 @@ constexpr unsigned char Maiuscula(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
+// Tag names are short: a loop beats a call to memcmp.
+inline bool Iguais(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Names are nearly always written in one case, so most bytes are simply equal.
+inline bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     if (Maiuscula(static_cast<unsigned char>(a[i])) != Maiuscula(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
   return true;
-}
-
-// A hash of a name that ignores ASCII case. Bytes are gathered eight at a time and
-// mixed once per word, so a name costs a shift and an or per byte; clearing bit 5 of
-// every byte merges each letter with its other case (and a few other pairs, which
-// the comparison that follows tells apart).
-class Espalho {
- public:
-  void Byte(unsigned char c) {
-    palavra_ |= static_cast<std::uint64_t>(c & 0xDFu) << (8 * ocupados_);
-    if (++ocupados_ == 8) {
-      h_ = Misturar(h_ ^ palavra_);
-      palavra_ = 0;
-      ocupados_ = 0;
-    }
-  }
-  std::uint32_t Valor() const {
-    const std::uint64_t h = Misturar(h_ ^ palavra_ ^ (static_cast<std::uint64_t>(ocupados_) << 61));
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-  }
-
- private:
-  static std::uint64_t Misturar(std::uint64_t x) {
-    x *= 0x9E3779B97F4A7C15ULL;
-    return x ^ (x >> 29);
-  }
-  std::uint64_t h_ = 0x2545F4914F6CDD1DULL;
-  std::uint64_t palavra_ = 0;
-  unsigned ocupados_ = 0;
-};
-
-std::uint32_t EspalharNome(std::string_view nome) {
-  Espalho e;
-  for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
-  return e.Valor();
 }
 
 }  // namespace
@@ -78,12 +53,14 @@ bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
 }
 
 void IndiceTagsDocumento::Crescer() {
-  tabela_.assign(tabela_.empty() ? 256 : tabela_.size() * 2, -1);
+  std::vector<Casa> velha(tabela_.empty() ? 256 : tabela_.size() * 2);
+  velha.swap(tabela_);
   const std::size_t mascara = tabela_.size() - 1;
-  for (std::size_t id = 0; id < chaves_.size(); ++id) {
-    std::size_t i = chaves_[id].espalho & mascara;
-    while (tabela_[i] >= 0) i = (i + 1) & mascara;
-    tabela_[i] = static_cast<int>(id);
+  for (const Casa& casa : velha) {
+    if (casa.id < 0) continue;
+    std::size_t i = casa.espalho & mascara;
+    while (tabela_[i].id >= 0) i = (i + 1) & mascara;
+    tabela_[i] = casa;
   }
 }
 
@@ -91,25 +68,23 @@ int IndiceTagsDocumento::Inserir(std::string_view nome, std::uint32_t espalho) {
   if ((chaves_.size() + 1) * 2 > tabela_.size()) Crescer();
   const std::size_t mascara = tabela_.size() - 1;
   std::size_t i = espalho & mascara;
-  for (; tabela_[i] >= 0; i = (i + 1) & mascara) {
-    const Chave& c = chaves_[static_cast<std::size_t>(tabela_[i])];
-    // Names are nearly always written in one case: compare the bytes first.
-    if (c.espalho == espalho && c.nome.size() == nome.size() &&
-        (std::memcmp(c.nome.data(), nome.data(), nome.size()) == 0 ||
-         IguaisSemCaixa(c.nome.data(), nome.data(), nome.size()))) {
-      return tabela_[i];
+  for (; tabela_[i].id >= 0; i = (i + 1) & mascara) {
+    if (tabela_[i].espalho != espalho) continue;
+    const std::string_view c = chaves_[static_cast<std::size_t>(tabela_[i].id)];
+    if (c.size() == nome.size() && IguaisSemCaixa(c.data(), nome.data(), nome.size())) {
+      return tabela_[i].id;
     }
   }
-  tabela_[i] = static_cast<int>(chaves_.size());
-  chaves_.push_back({nome, espalho});
-  return tabela_[i];
+  tabela_[i] = Casa{static_cast<int>(chaves_.size()), espalho};
+  chaves_.push_back(nome);
+  return tabela_[i].id;
 }
 
 bool IndiceTagsDocumento::Construir(std::string_view texto) {
   texto_ = texto;
   chaves_.clear();
   lidas_.clear();
-  std::fill(tabela_.begin(), tabela_.end(), -1);
+  std::fill(tabela_.begin(), tabela_.end(), Casa{});
   primeiraDaChave_.assign(1, 0);
   marcas_.clear();
   dica_.clear();
@@ -125,7 +100,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* q = nome;
-    Espalho espalho;
+    EspalhoNome espalho;
     for (; q < limite; ++q) {
       const unsigned char c = static_cast<unsigned char>(*q);
       if (c == '>' || c == ':' || (!fecha && c == ' ')) break;
@@ -152,18 +127,22 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
 }
 
 IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome) const {
+  return Procurar(nome, EspalhoNome::De(nome));
+}
+
+IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome,
+                                                        std::uint32_t espalho) const {
   Nome r;
   r.nome_ = nome;
   if (tabela_.empty()) return r;
-  const std::uint32_t espalho = EspalharNome(nome);
   const std::size_t mascara = tabela_.size() - 1;
   for (std::size_t i = espalho & mascara;; i = (i + 1) & mascara) {
-    const int id = tabela_[i];
-    if (id < 0) return r;
-    const Chave& c = chaves_[static_cast<std::size_t>(id)];
-    if (c.espalho == espalho && c.nome.size() == nome.size() &&
-        IguaisSemCaixa(c.nome.data(), nome.data(), nome.size())) {
-      r.id_ = id;
+    const Casa& casa = tabela_[i];
+    if (casa.id < 0) return r;
+    if (casa.espalho != espalho) continue;
+    const std::string_view c = chaves_[static_cast<std::size_t>(casa.id)];
+    if (c.size() == nome.size() && IguaisSemCaixa(c.data(), nome.data(), nome.size())) {
+      r.id_ = casa.id;
       return r;
     }
   }
@@ -216,9 +195,7 @@ std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::si
     // Later marks only end later: past the end, nothing else can fit.
     if (m.posicao + tamanho > ate) return npos;
     if (m.fecha != static_cast<std::uint8_t>(fecha) || m.fim != terminou) continue;
-    if (exata && std::memcmp(texto_.data() + m.posicao + antesDoNome, n.data(), n.size()) != 0) {
-      continue;
-    }
+    if (exata && !Iguais(texto_.data() + m.posicao + antesDoNome, n.data(), n.size())) continue;
     return m.posicao;
   }
   return npos;

@@ -13,6 +13,40 @@
 
 namespace nfe {
 
+// A hash of a tag name that ignores ASCII case. Bytes are gathered eight at a time
+// and mixed once per word, so a name costs a shift and an or per byte; clearing bit 5
+// of every byte merges each letter with its other case (and a few other pairs, which
+// the comparison that follows a hash match tells apart).
+class EspalhoNome {
+ public:
+  constexpr void Byte(unsigned char c) {
+    palavra_ |= static_cast<std::uint64_t>(c & 0xDFu) << (8 * ocupados_);
+    if (++ocupados_ == 8) {
+      h_ = Misturar(h_ ^ palavra_);
+      palavra_ = 0;
+      ocupados_ = 0;
+    }
+  }
+  constexpr std::uint32_t Valor() const {
+    const std::uint64_t h = Misturar(h_ ^ palavra_ ^ (static_cast<std::uint64_t>(ocupados_) << 61));
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  }
+  static constexpr std::uint32_t De(std::string_view nome) {
+    EspalhoNome e;
+    for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
+    return e.Valor();
+  }
+
+ private:
+  static constexpr std::uint64_t Misturar(std::uint64_t x) {
+    x *= 0x9E3779B97F4A7C15ULL;
+    return x ^ (x >> 29);
+  }
+  std::uint64_t h_ = 0x2545F4914F6CDD1DULL;
+  std::uint64_t palavra_ = 0;
+  unsigned ocupados_ = 0;
+};
+
 class IndiceTagsDocumento {
  public:
   // The forms the tag reader searches for: "</N>", "</N:", "<N>", "<N " and "<N:",
@@ -52,6 +86,8 @@ class IndiceTagsDocumento {
 
   // The tags named nome (Indexavel) in any case; !Existe() when the text has none.
   Nome Procurar(std::string_view nome) const;
+  // The same, with the name's EspalhoNome already known.
+  Nome Procurar(std::string_view nome, std::uint32_t espalho) const;
 
   // The offset of the first occurrence of the tag in `forma` that lies wholly inside
   // [de, ate) of the indexed text, or npos.
@@ -68,9 +104,9 @@ class IndiceTagsDocumento {
     std::uint8_t fecha;     // 1 for "</"
     std::uint8_t fim;       // Fim
   };
-  struct Chave {
-    std::string_view nome;  // as first written
-    std::uint32_t espalho;
+  struct Casa {
+    int id = -1;  // into chaves_; -1 when free
+    std::uint32_t espalho = 0;
   };
 
   int Inserir(std::string_view nome, std::uint32_t espalho);
@@ -80,8 +116,8 @@ class IndiceTagsDocumento {
 
   std::string_view texto_;
   // Buffers are kept between documents.
-  std::vector<int> tabela_;  // open addressing over chaves_, -1 when free
-  std::vector<Chave> chaves_;
+  std::vector<Casa> tabela_;  // open addressing over chaves_
+  std::vector<std::string_view> chaves_;  // each name as first written
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
   std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order while building

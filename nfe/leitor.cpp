@@ -329,9 +329,20 @@ void TLeitor::RestaurarArquivo(const ArquivoGuardado& guardado) {
   }
 }
 
+namespace {
+
+// Shares a buffer without touching its reference count when it is already shared.
+void Compartilhar(std::shared_ptr<const std::string>& destino,
+                  const std::shared_ptr<const std::string>& origem) {
+  if (destino != origem) destino = origem;
+}
+
+}  // namespace
+
 std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
                                        std::string_view tagFim, int ocorrencia) {
-  niveis_[0] = {restrito_ ? restricao_ : std::string_view(*arquivo_), arquivo_};
+  niveis_[0].texto = restrito_ ? restricao_ : std::string_view(*arquivo_);
+  Compartilhar(niveis_[0].dono, arquivo_);
   if (nivel < 1 || nivel > kNiveis) {
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   }
@@ -339,42 +350,34 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   std::string_view fim = Aparar(tagFim);
   if (fim.empty()) fim = inicio;
   const std::size_t l = fim.size();
-  const Trecho base = niveis_[nivel - 1];
-  grupo_ = {};
+  const Trecho& base = niveis_[nivel - 1];
+  grupo_.texto = {};
 
   // Large texts are cut through the index of their tags; texts the reader was handed
-  // from elsewhere, and names the index cannot hold, are searched directly.
+  // from elsewhere, and names the index cannot hold (an item's start tag with its
+  // number), are searched directly.
   using Forma = IndiceTagsDocumento::Forma;
-  const IndiceTagsDocumento* indice = nullptr;
-  if (base.dono == arquivo_ && IndiceTagsDocumento::Indexavel(fim) &&
-      IndiceTagsDocumento::Indexavel(inicio)) {
-    indice = IndiceDoArquivo();
-  }
-
-  std::string fecho, abre;  // the patterns searched without the index
-  // The first occurrence of the form wholly inside texto, relative to texto.
+  const IndiceTagsDocumento* indice = base.dono == arquivo_ ? IndiceDoArquivo() : nullptr;
   IndiceTagsDocumento::Nome nomeFim, nomeInicio;
-  if (indice != nullptr) {
-    nomeFim = indice->Procurar(fim);
-    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio);
-  }
+  const bool fimIndexado = indice != nullptr && IndiceTagsDocumento::Indexavel(fim);
+  const bool inicioIndexado = indice != nullptr && IndiceTagsDocumento::Indexavel(inicio);
+  if (fimIndexado) nomeFim = indice->Procurar(fim);
+  if (inicioIndexado) nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio);
+
+  std::string padrao;  // the pattern searched without the index
+  // The first occurrence of the form wholly inside texto, relative to texto.
   const auto achar = [&](std::string_view texto, Forma forma) -> std::size_t {
-    if (indice != nullptr) {
+    const bool ehFecho = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos;
+    if (ehFecho ? fimIndexado : inicioIndexado) {
       const std::size_t de = static_cast<std::size_t>(texto.data() - arquivo_->data());
-      const bool ehFecho = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos;
       const std::size_t r =
           indice->Primeira(ehFecho ? nomeFim : nomeInicio, forma, de, de + texto.size());
       return r == IndiceTagsDocumento::npos ? npos : r - de;
     }
-    if (fecho.empty()) {
-      fecho.append("</").append(fim).push_back('>');
-      abre.append("<").append(inicio).push_back('>');
-    }
-    std::string& padrao =
-        forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ? fecho : abre;
-    padrao.back() = forma == Forma::FechaMaior || forma == Forma::AbreMaior ? '>'
-                    : forma == Forma::AbreEspaco                            ? ' '
-                                                                            : ':';
+    padrao.assign(ehFecho ? "</" : "<").append(ehFecho ? fim : inicio);
+    padrao.push_back(forma == Forma::FechaMaior || forma == Forma::AbreMaior ? '>'
+                     : forma == Forma::AbreEspaco                            ? ' '
+                                                                             : ':');
     return Buscar(texto, padrao);
   };
   std::string_view t = base.texto;
@@ -421,8 +424,10 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   t.remove_prefix(s);
   const std::size_t c = acharFecho(t);
   t = AparaDireita(t.substr(0, c == npos ? l + 2 : c + l + 3));
-  niveis_[nivel] = {t, base.dono};
-  grupo_ = niveis_[nivel];
+  niveis_[nivel].texto = t;
+  Compartilhar(niveis_[nivel].dono, base.dono);
+  grupo_.texto = t;
+  Compartilhar(grupo_.dono, base.dono);
   return t;
 }
 
