@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "nfe/busca_texto.h"
 #include "nfe/conversao.h"
 #include "nfe/data_hora.h"
 #include "nfe/erros.h"
@@ -45,25 +46,9 @@ std::string_view AparaDireita(std::string_view texto) {
   return texto;
 }
 
-// The first occurrence of padrao in texto at or after de. Tags are short and the
-// text is full of "<", so the candidates the first byte finds are mostly rejected by
-// their second and last bytes here, without a call to compare the whole pattern.
+// The first occurrence of padrao in texto at or after de.
 std::size_t Buscar(std::string_view texto, std::string_view padrao, std::size_t de = 0) {
-  const std::size_t m = padrao.size();
-  if (m < 2 || de > texto.size()) return texto.find(padrao, de);
-  if (texto.size() - de < m) return npos;
-  const char* const inicio = texto.data();
-  const char* const ultimo = inicio + texto.size() - m;  // last place a match can start
-  const char c0 = padrao[0], c1 = padrao[1], cn = padrao[m - 1];
-  for (const char* p = inicio + de; p <= ultimo;) {
-    p = static_cast<const char*>(std::memchr(p, c0, static_cast<std::size_t>(ultimo - p) + 1));
-    if (p == nullptr) break;
-    if (p[1] == c1 && p[m - 1] == cn && std::memcmp(p + 2, padrao.data() + 2, m - 2) == 0) {
-      return static_cast<std::size_t>(p - inicio);
-    }
-    ++p;
-  }
-  return npos;
+  return BuscarTexto(texto, padrao, de);
 }
 
 // The first occurrence of padrao (already upper case) in texto, ignoring ASCII case.

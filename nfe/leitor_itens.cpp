@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "nfe/busca_texto.h"
 #include "nfe/conversao.h"
 #include "nfe/leitor.h"
 #include "nfe/modelo.h"
@@ -32,7 +33,7 @@ std::size_t EncontrarEmDuasPartes(std::string_view prefixo, std::string_view res
       return s;
     }
   }
-  const std::size_t p = resto.find(padrao);
+  const std::size_t p = BuscarTexto(resto, padrao);
   return p == kNaoAchou ? kNaoAchou : prefixo.size() + p;
 }
 
@@ -430,7 +431,7 @@ std::string_view CortadorItens::Proximo() {
     const std::size_t velho = tamPrefixo;
     prefixo_.append(resto_.substr(0, p - tamPrefixo));
     const std::size_t desde = velho >= kFimItem.size() ? velho - kFimItem.size() + 1 : 0;
-    if (prefixo_.find(kFimItem, desde) != std::string::npos) fim_ = true;
+    if (BuscarTexto(prefixo_, kFimItem, desde) != kNaoAchou) fim_ = true;
   } else {
     itemMontado_.assign(prefixo_, p);
     itemMontado_.append(resto_.substr(0, fimNoResto));
@@ -518,8 +519,8 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
   std::string_view itens;
   std::string itensSemCrLf;
   bool noDocumento = false;
-  const std::size_t inicio = completo.find(kInicioItem);
-  const std::size_t total = completo.find("<total");
+  const std::size_t inicio = BuscarTexto(completo, kInicioItem);
+  const std::size_t total = BuscarTexto(completo, "<total");
   if (inicio != kNaoAchou && total != kNaoAchou && total > inicio) {
     itens = completo.substr(inicio, total - inicio);
     noDocumento = itens.find("\r\n") == kNaoAchou;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "nfe/arquivo_texto.h"
+#include "nfe/busca_texto.h"
 #include "nfe/codificacao.h"
 #include "nfe/conversao.h"
 #include "nfe/erros.h"
@@ -27,7 +28,7 @@ class Proxima {
 
   std::size_t Em(std::size_t inicio) {
     if (posicao_ != std::string_view::npos && (!buscada_ || posicao_ < inicio)) {
-      posicao_ = texto_.find(marca_, inicio);
+      posicao_ = BuscarTexto(texto_, marca_, inicio);
       buscada_ = true;
     }
     return posicao_;

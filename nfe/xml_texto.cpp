@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "nfe/busca_texto.h"
 #include "nfe/conversao.h"
 #include "nfe/texto.h"
 
@@ -215,7 +216,7 @@ namespace {
 // [inicio, fim) of the first processing instruction, or npos twice.
 PosicaoDeclaracao PrimeiraInstrucao(std::string_view xml) {
   PosicaoDeclaracao pos;
-  const std::size_t p = xml.find("<?");
+  const std::size_t p = BuscarTexto(xml, "<?");
   if (p == std::string_view::npos) return pos;
   const std::size_t q = xml.find("?>", p + 2);
   if (q == std::string_view::npos) return pos;
@@ -258,20 +259,15 @@ PosicaoDeclaracao LocalizarDeclaracaoXML(std::string_view xml) {
 
 bool ContemAssinatura(std::string_view xml) {
   static constexpr std::string_view kNome = "signature";
-  std::size_t i = 0;
-  while (i < xml.size()) {
-    const void* achado = std::memchr(xml.data() + i, '<', xml.size() - i);
-    if (achado == nullptr) return false;
-    const auto p = static_cast<std::size_t>(static_cast<const char*>(achado) - xml.data());
-    if (xml.size() - p - 1 >= kNome.size()) {
-      bool igual = true;
-      for (std::size_t k = 0; k < kNome.size() && igual; ++k) {
-        const char c = xml[p + 1 + k];
-        igual = (c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c) == kNome[k];
-      }
-      if (igual) return true;
+  for (std::size_t p = BuscarPar(xml, 0, '<', 's', true); p != std::string_view::npos;
+       p = BuscarPar(xml, p + 1, '<', 's', true)) {
+    if (xml.size() - p - 1 < kNome.size()) return false;
+    bool igual = true;
+    for (std::size_t k = 1; k < kNome.size() && igual; ++k) {
+      const char c = xml[p + 1 + k];
+      igual = (c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c) == kNome[k];
     }
-    i = p + 1;
+    if (igual) return true;
   }
   return false;
 }

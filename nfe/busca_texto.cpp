@@ -1,0 +1,68 @@
+#include "nfe/busca_texto.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace nfe {
+
+namespace {
+
+constexpr std::uint64_t kUns = 0x0101010101010101ULL;
+constexpr std::uint64_t kAltos = 0x8080808080808080ULL;
+
+std::uint64_t Carregar(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Nonzero when some byte of v is zero (and, for a zero byte, its high bit is set).
+constexpr std::uint64_t TemZero(std::uint64_t v) { return (v - kUns) & ~v & kAltos; }
+
+bool Par(const char* p, char a, char b, unsigned char dobra) {
+  return p[0] == a && static_cast<char>(static_cast<unsigned char>(p[1]) | dobra) == b;
+}
+
+}  // namespace
+
+std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bool dobrar) {
+  const std::size_t n = texto.size();
+  if (n < 2 || de > n - 2) return std::string_view::npos;
+  const char* const d = texto.data();
+  const unsigned char dobra = dobrar ? 0x20 : 0;
+  const std::uint64_t padraoA = kUns * static_cast<unsigned char>(a);
+  const std::uint64_t padraoB = kUns * static_cast<unsigned char>(b);
+  const std::uint64_t dobraB = kUns * dobra;
+  std::size_t i = de;
+  // Bytes i..i+7 against a and bytes i+1..i+8 against b: both loads stay inside.
+  for (; i + 9 <= n; i += 8) {
+    const std::uint64_t x = Carregar(d + i) ^ padraoA;
+    const std::uint64_t y = (Carregar(d + i + 1) | dobraB) ^ padraoB;
+    if (TemZero(x | y) != 0) {
+      for (std::size_t k = i; k < i + 8; ++k) {
+        if (Par(d + k, a, b, dobra)) return k;
+      }
+    }
+  }
+  for (; i + 2 <= n; ++i) {
+    if (Par(d + i, a, b, dobra)) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::size_t de) {
+  const std::size_t m = padrao.size();
+  if (m < 2) return texto.find(padrao, de);
+  if (de > texto.size() || texto.size() - de < m) return std::string_view::npos;
+  // "</" opens every end tag: an end tag's pattern is looked for by "/" and its name.
+  const std::size_t k = (m > 2 && padrao[0] == '<' && padrao[1] == '/') ? 1 : 0;
+  for (std::size_t p = de + k;; ++p) {
+    p = BuscarPar(texto, p, padrao[k], padrao[k + 1]);
+    if (p == std::string_view::npos) return p;
+    const std::size_t inicio = p - k;
+    if (inicio + m > texto.size()) return std::string_view::npos;
+    if (std::memcmp(texto.data() + inicio, padrao.data(), m) == 0) return inicio;
+  }
+}
+
+}  // namespace nfe
