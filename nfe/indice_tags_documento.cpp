@@ -1,7 +1,6 @@
 #include "nfe/indice_tags_documento.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 
@@ -10,14 +9,6 @@ namespace nfe {
 namespace {
 
 using Forma = IndiceTagsDocumento::Forma;
-
-// The bytes that end a tag name in one of the searched forms, or that no searched
-// name may hold.
-constexpr std::array<bool, 256> kForaDoNome = [] {
-  std::array<bool, 256> t{};
-  for (const unsigned char c : {'<', '>', ':', ' ', '/'}) t[c] = true;
-  return t;
-}();
 
 constexpr unsigned char Maiuscula(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
@@ -43,14 +34,6 @@ inline bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
 }
 
 }  // namespace
-
-bool IndiceTagsDocumento::Indexavel(std::string_view nome) {
-  if (nome.empty() || nome.size() > kNomeMaximo) return false;
-  for (const char c : nome) {
-    if (kForaDoNome[static_cast<unsigned char>(c)]) return false;
-  }
-  return true;
-}
 
 void IndiceTagsDocumento::Crescer() {
   std::vector<Casa> velha(tabela_.empty() ? 256 : tabela_.size() * 2);
@@ -199,6 +182,31 @@ std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::si
     return m.posicao;
   }
   return npos;
+}
+
+void IndiceTagsDocumento::PrimeirasDoCampo(const Nome& nome, std::size_t de, std::size_t ate,
+                                           std::size_t& abre, std::size_t& fecha) const {
+  abre = npos;
+  fecha = npos;
+  if (!nome.Existe() || de >= ate) return;
+  const std::size_t k = static_cast<std::size_t>(nome.id_);
+  const std::uint32_t final = primeiraDaChave_[k + 1];
+  std::uint32_t i = PrimeiraDesde(nome.id_, de);
+  dica_[k] = i;
+  // "<N>" ends a byte before "</N>" at the same place: past the end for the first,
+  // nothing later fits either.
+  const std::size_t tamanhoAbre = nome.nome_.size() + 2;
+  for (; i < final; ++i) {
+    const Marca& m = marcas_[i];
+    if (m.posicao + tamanhoAbre > ate) return;
+    if (m.fim != kMaior) continue;
+    if (m.fecha == 0) {
+      if (abre == npos) abre = m.posicao;
+    } else if (fecha == npos && m.posicao + tamanhoAbre + 1 <= ate) {
+      fecha = m.posicao;
+    }
+    if (abre != npos && fecha != npos) return;
+  }
 }
 
 }  // namespace nfe

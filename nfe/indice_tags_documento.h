@@ -82,7 +82,13 @@ class IndiceTagsDocumento {
 
   // Whether a name can be looked up: 1 to kNomeMaximo bytes, none of them one of
   // "<>: /" (those would let an occurrence of the form end inside the name).
-  static bool Indexavel(std::string_view nome);
+  static constexpr bool Indexavel(std::string_view nome) {
+    if (nome.empty() || nome.size() > kNomeMaximo) return false;
+    for (const char c : nome) {
+      if (c == '<' || c == '>' || c == ':' || c == ' ' || c == '/') return false;
+    }
+    return true;
+  }
 
   // The tags named nome (Indexavel) in any case; !Existe() when the text has none.
   Nome Procurar(std::string_view nome) const;
@@ -95,6 +101,11 @@ class IndiceTagsDocumento {
   std::size_t Primeira(std::string_view nome, Forma forma, std::size_t de, std::size_t ate) const {
     return Primeira(Procurar(nome), forma, de, ate);
   }
+
+  // Primeira in both forms of a simple field at once, "<N>" and "</N>" without regard
+  // to case: the first of each that lies wholly inside [de, ate), or npos.
+  void PrimeirasDoCampo(const Nome& nome, std::size_t de, std::size_t ate, std::size_t& abre,
+                        std::size_t& fecha) const;
 
  private:
   // How a tag ends after its name; with the slash, the written form of the tag.

@@ -416,26 +416,26 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   return t;
 }
 
-std::string_view TLeitor::ConteudoCampo(std::string_view tagAparada, std::string_view tagParada) {
+std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tagParada) {
+  const std::string_view tagAparada = tag.Nome();
   const std::string_view g = grupo_.texto;
-  const std::string_view parada = Aparar(tagParada);
+  const std::string_view parada = tagParada.empty() ? tagParada : Aparar(tagParada);
   // A group cut from the document looks its tags up in the document's index; any
   // other text gets an index of its own once it is read more than once.
-  if (grupo_.dono == arquivo_ && !g.empty() && IndiceTagsDocumento::Indexavel(tagAparada) &&
+  if (grupo_.dono == arquivo_ && !g.empty() && tag.Indexavel() &&
       (parada.empty() || IndiceTagsDocumento::Indexavel(parada))) {
     if (const IndiceTagsDocumento* documento = IndiceDoArquivo()) {
       using Forma = IndiceTagsDocumento::Forma;
       const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
       const std::size_t ate = de + g.size();
-      const IndiceTagsDocumento::Nome nome = documento->Procurar(tagAparada);
-      const std::size_t a = documento->Primeira(nome, Forma::AbreMaiorSemCaixa, de, ate);
+      std::size_t a, fim;
+      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho()), de, ate, a, fim);
       if (a == IndiceTagsDocumento::npos) return {};
       if (!parada.empty()) {
         const std::size_t p = documento->Primeira(parada, Forma::AbreMaiorSemCaixa, de, ate);
         if (p != IndiceTagsDocumento::npos && p < a) return {};
       }
       const std::size_t inicio = a + tagAparada.size() + 2;
-      const std::size_t fim = documento->Primeira(nome, Forma::FechaMaiorSemCaixa, de, ate);
       if (fim == IndiceTagsDocumento::npos || fim < inicio) return {};
       return Aparar(g.substr(inicio - de, fim - inicio));
     }
@@ -467,9 +467,8 @@ std::string_view TLeitor::ConteudoCampo(std::string_view tagAparada, std::string
   return Aparar(g.substr(inicio, fim - inicio));
 }
 
-TValorCampo TLeitor::LerCampo(TTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
-  const std::string_view t = Aparar(tag);
-  return Converter(tipo, t, ConteudoCampo(t, tagParada));
+TValorCampo TLeitor::LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_view tagParada) {
+  return Converter(tipo, tag.Nome(), ConteudoCampo(tag, tagParada));
 }
 
 std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nfe/indice_tags_documento.h"
+#include "nfe/nome_tag.h"
 #include "nfe/valor_campo.h"
 
 namespace nfe {
@@ -108,7 +109,7 @@ class TLeitor {
   // valid date or time; tcTexto raises EConvertError for a bad "&#x" reference; a
   // kind outside the enumeration raises EVexaNFeException
   // "Tag <TAG> com conteúdo inválido. <content>".
-  TValorCampo LerCampo(TTipoCampo tipo, std::string_view tag, std::string_view tagParada = {});
+  TValorCampo LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_view tagParada = {});
 
   // Reads the value of an attribute of the current group. atributo is searched as
   // given, usually with its "=" ("Id="), as a plain case-sensitive substring (it also
@@ -148,7 +149,7 @@ class TLeitor {
   // The tag index of Arquivo(), built on first use after each DefinirArquivo; null
   // when the text cannot be indexed.
   const IndiceTagsDocumento* IndiceDoArquivo();
-  std::string_view ConteudoCampo(std::string_view tagAparada, std::string_view tagParada);
+  std::string_view ConteudoCampo(const NomeTag& tag, std::string_view tagParada);
 
   Buffer arquivo_;
   std::string_view restricao_;  // what level 0 is while restricted; empty when not

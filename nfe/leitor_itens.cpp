@@ -43,20 +43,20 @@ class Linhas {
  public:
   explicit Linhas(TLeitor& leitor) : leitor_(leitor) {}
 
-  std::string Texto(std::string_view tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
+  std::string Texto(const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
     return leitor_.LerCampo(tipo, tag).ComoTexto();
   }
-  std::int32_t Inteiro(std::string_view tag) {
+  std::int32_t Inteiro(const NomeTag& tag) {
     return leitor_.LerCampo(TTipoCampo::tcInteiro, tag).ComoInteiro();
   }
-  cur Moeda(TTipoCampo tipo, std::string_view tag) { return leitor_.LerCampo(tipo, tag).ComoCur(); }
-  double Real(TTipoCampo tipo, std::string_view tag) {
+  cur Moeda(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerCampo(tipo, tag).ComoCur(); }
+  double Real(TTipoCampo tipo, const NomeTag& tag) {
     return leitor_.LerCampo(tipo, tag).ComoDouble();
   }
-  dt Data(std::string_view tag) { return leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora(); }
+  dt Data(const NomeTag& tag) { return leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora(); }
   // An absent or unknown code gives the table's first entry; the flag is not wanted.
   template <typename E>
-  E Codigo(TTipoCampo tipo, std::string_view tag) {
+  E Codigo(TTipoCampo tipo, const NomeTag& tag) {
     bool ok = false;
     return CodigoParaEnumerado<E>(leitor_.LerCampo(tipo, tag).ComoTexto(), ok);
   }

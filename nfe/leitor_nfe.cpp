@@ -21,27 +21,27 @@ class Campos {
  public:
   explicit Campos(TLeitor& leitor) : leitor_(leitor) {}
 
-  void Texto(std::string& destino, std::string_view tag) {
+  void Texto(std::string& destino, const NomeTag& tag) {
     destino = leitor_.LerCampo(TTipoCampo::tcTexto, tag).ComoTexto();
   }
-  void Bruto(std::string& destino, std::string_view tag) {
+  void Bruto(std::string& destino, const NomeTag& tag) {
     destino = leitor_.LerCampo(TTipoCampo::tcTextoBruto, tag).ComoTexto();
   }
-  void Inteiro(std::int32_t& destino, std::string_view tag) {
+  void Inteiro(std::int32_t& destino, const NomeTag& tag) {
     destino = leitor_.LerCampo(TTipoCampo::tcInteiro, tag).ComoInteiro();
   }
-  void Moeda(cur& destino, std::string_view tag, TTipoCampo tipo = TTipoCampo::tcDecimal2) {
+  void Moeda(cur& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDecimal2) {
     destino = leitor_.LerCampo(tipo, tag).ComoCur();
   }
-  void Decimal(double& destino, std::string_view tag, TTipoCampo tipo) {
+  void Decimal(double& destino, const NomeTag& tag, TTipoCampo tipo) {
     destino = leitor_.LerCampo(tipo, tag).ComoDouble();
   }
-  void Data(dt& destino, std::string_view tag, TTipoCampo tipo) {
+  void Data(dt& destino, const NomeTag& tag, TTipoCampo tipo) {
     destino = leitor_.LerCampo(tipo, tag).ComoDataHora();
   }
   // A coded field: an absent or unknown code stores the table's first entry.
   template <typename E>
-  void Codigo(E& destino, std::string_view tag) {
+  void Codigo(E& destino, const NomeTag& tag) {
     bool ok = false;
     destino = CodigoParaEnumerado<E>(leitor_.LerCampo(TTipoCampo::tcTexto, tag).ComoTexto(), ok);
   }
