@@ -324,16 +324,16 @@ void Compartilhar(std::shared_ptr<const std::string>& destino,
 
 }  // namespace
 
-std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
-                                       std::string_view tagFim, int ocorrencia) {
+std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, const NomeTag& tagFim,
+                                       int ocorrencia) {
   niveis_[0].texto = restrito_ ? restricao_ : std::string_view(*arquivo_);
   Compartilhar(niveis_[0].dono, arquivo_);
   if (nivel < 1 || nivel > kNiveis) {
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
   }
-  const std::string_view inicio = Aparar(tagInicio);
-  std::string_view fim = Aparar(tagFim);
-  if (fim.empty()) fim = inicio;
+  const std::string_view inicio = tagInicio.Nome();
+  const NomeTag& tagDoFim = tagFim.Nome().empty() ? tagInicio : tagFim;
+  const std::string_view fim = tagDoFim.Nome();
   const std::size_t l = fim.size();
   const Trecho& base = niveis_[nivel - 1];
   grupo_.texto = {};
@@ -344,10 +344,12 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, std::string_view tagInicio,
   using Forma = IndiceTagsDocumento::Forma;
   const IndiceTagsDocumento* indice = base.dono == arquivo_ ? IndiceDoArquivo() : nullptr;
   IndiceTagsDocumento::Nome nomeFim, nomeInicio;
-  const bool fimIndexado = indice != nullptr && IndiceTagsDocumento::Indexavel(fim);
-  const bool inicioIndexado = indice != nullptr && IndiceTagsDocumento::Indexavel(inicio);
-  if (fimIndexado) nomeFim = indice->Procurar(fim);
-  if (inicioIndexado) nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio);
+  const bool fimIndexado = indice != nullptr && tagDoFim.Indexavel();
+  const bool inicioIndexado = indice != nullptr && tagInicio.Indexavel();
+  if (fimIndexado) nomeFim = indice->Procurar(fim, tagDoFim.Espalho());
+  if (inicioIndexado) {
+    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio, tagInicio.Espalho());
+  }
 
   std::string padrao;  // the pattern searched without the index
   // The first occurrence of the form wholly inside texto, relative to texto.

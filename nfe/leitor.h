@@ -97,7 +97,7 @@ class TLeitor {
   // (%d)" when nivel is outside 1..10.
   // The returned view, Grupo() and Niveis() stay valid until the next call of
   // ExtrairGrupo, DefinirGrupo, DefinirArquivo or LerDoArquivo.
-  std::string_view ExtrairGrupo(int nivel, std::string_view tagInicio, std::string_view tagFim = {},
+  std::string_view ExtrairGrupo(int nivel, const NomeTag& tagInicio, const NomeTag& tagFim = {},
                                 int ocorrencia = 1);
 
   // Reads the simple element "<tag>...</tag>" of the current group, tag matched

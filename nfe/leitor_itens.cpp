@@ -62,13 +62,13 @@ class Linhas {
   }
 
   // The group once: true when found, and then it is the current group.
-  bool Achar(int nivel, std::string_view grupo) {
+  bool Achar(int nivel, const NomeTag& grupo) {
     return !leitor_.ExtrairGrupo(nivel, grupo).empty();
   }
 
   // Every occurrence of a repeated group into a cleared collection, in order.
   template <typename Colecao, typename Ler>
-  void Repetir(int nivel, std::string_view grupo, Colecao& colecao, Ler ler) {
+  void Repetir(int nivel, const NomeTag& grupo, Colecao& colecao, Ler ler) {
     colecao.Clear();
     for (int i = 0; !leitor_.ExtrairGrupo(nivel, grupo, {}, i + 1).empty(); ++i) ler(colecao.Add());
   }

@@ -54,7 +54,7 @@ class Campos {
 // Clears the collection and adds one item per occurrence of the group at that level,
 // reading each through ler while the tag reader's current group is that occurrence.
 template <typename Colecao, typename Ler>
-void Repetir(TLeitor& leitor, int nivel, std::string_view grupo, Colecao& colecao, Ler ler) {
+void Repetir(TLeitor& leitor, int nivel, const NomeTag& grupo, Colecao& colecao, Ler ler) {
   colecao.Clear();
   for (int i = 0; !leitor.ExtrairGrupo(nivel, grupo, {}, i + 1).empty(); ++i) {
     ler(colecao.Add());
@@ -325,7 +325,7 @@ void LerPagamento(TLeitor& leitor, Campos& c, TNFe& nfe) {
   const double versao = nfe.infNFe.Versao();
   if (versao < 3.0) return;
   nfe.pag.Clear();
-  std::string_view repetido = "pag";
+  NomeTag repetido = "pag";
   if (versao >= 4.0) {
     if (!leitor.ExtrairGrupo(1, "pag").empty()) c.Moeda(nfe.pag.vTroco, "vTroco");
     repetido = "detPag";

@@ -14,6 +14,7 @@ namespace nfe {
 
 class NomeTag {
  public:
+  constexpr NomeTag() : NomeTag(std::string_view(), Preparar{}) {}
   // A name written in the code ("xNome").
   consteval NomeTag(const char* nome) : NomeTag(std::string_view(nome), Preparar{}) {}
   constexpr NomeTag(std::string_view nome) : NomeTag(nome, Preparar{}) {}
