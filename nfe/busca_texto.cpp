@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nfe {
 
 namespace {
@@ -34,6 +38,21 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
   const std::uint64_t padraoB = kUns * static_cast<unsigned char>(b);
   const std::uint64_t dobraB = kUns * dobra;
   std::size_t i = de;
+#if defined(__SSE2__)
+  // Sixteen places per step where the processor has the instructions for it (every
+  // x86-64 has): one bit per place where both bytes match.
+  const __m128i vetorA = _mm_set1_epi8(a);
+  const __m128i vetorB = _mm_set1_epi8(b);
+  const __m128i vetorDobra = _mm_set1_epi8(static_cast<char>(dobra));
+  for (; i + 17 <= n; i += 16) {
+    const __m128i primeiros = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i segundos = _mm_or_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1)), vetorDobra);
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(primeiros, vetorA), _mm_cmpeq_epi8(segundos, vetorB))));
+    if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(bits));
+  }
+#endif
   // Bytes i..i+7 against a and bytes i+1..i+8 against b: both loads stay inside.
   for (; i + 9 <= n; i += 8) {
     const std::uint64_t x = Carregar(d + i) ^ padraoA;
