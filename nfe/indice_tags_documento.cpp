@@ -74,6 +74,10 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   if (texto.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
+  // An element's end tag usually follows its start tag: the name just seen is tried
+  // before the table.
+  std::string_view anterior;
+  int idAnterior = -1;
   for (const char* p = inicio; p < fim; ++p) {
     p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p)));
     if (p == nullptr) break;
@@ -83,18 +87,17 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* q = nome;
-    EspalhoNome espalho;
-    for (; q < limite; ++q) {
-      const unsigned char c = static_cast<unsigned char>(*q);
-      if (c == '>' || c == ':' || (!fecha && c == ' ')) break;
-      espalho.Byte(c);
-    }
+    while (q < limite && *q != '>' && *q != ':' && (fecha || *q != ' ')) ++q;
     if (q == limite || q == nome) continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
-    const int id = Inserir(std::string_view(nome, static_cast<std::size_t>(q - nome)),
-                           espalho.Valor());
-    lidas_.push_back(
-        {id, Marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha), terminou}});
+    const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
+    if (nomeTag.size() != anterior.size() ||
+        !Iguais(nomeTag.data(), anterior.data(), nomeTag.size())) {
+      idAnterior = Inserir(nomeTag, EspalhoNome::De(nomeTag));
+      anterior = nomeTag;
+    }
+    lidas_.push_back({idAnterior, Marca{static_cast<std::uint32_t>(p - inicio),
+                                        static_cast<std::uint8_t>(fecha), terminou}});
   }
   // Counting sort by key: each key's marks end up together, still ascending.
   primeiraDaChave_.assign(chaves_.size() + 1, 0);

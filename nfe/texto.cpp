@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -23,12 +24,31 @@ bool LerDecimal(std::string_view texto, double& valor) {
   if (i < n && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
   const std::size_t inicio = i;
   std::size_t digitos = 0;
-  while (i < n && Digito(texto[i])) ++i, ++digitos;
+  std::size_t decimais = 0;
+  std::uint64_t mantissa = 0;  // exact while digitos <= 19
+  while (i < n && Digito(texto[i])) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(texto[i++] - '0');
+    ++digitos;
+  }
   if (i < n && (texto[i] == '.' || texto[i] == ',')) {
     ++i;
-    while (i < n && Digito(texto[i])) ++i, ++digitos;
+    while (i < n && Digito(texto[i])) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(texto[i++] - '0');
+      ++digitos;
+      ++decimais;
+    }
   }
   if (digitos == 0) return false;
+  // Most amounts have a few digits: an integer below 2^53 and a power of ten up to
+  // 10^22 are exact doubles, so one division rounds exactly as reading the text does.
+  static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (i == n && digitos <= 15) {
+    const double lido = static_cast<double>(mantissa) / kPotencias[decimais];
+    valor = negativo ? -lido : lido;
+    return true;
+  }
   bool expoenteNegativo = false;
   if (i < n && (texto[i] == 'e' || texto[i] == 'E')) {
     ++i;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "nfe/erros.h"
 
@@ -46,6 +50,27 @@ TEST(TextoParaDecimal, ReadsPointOrCommaWhateverTheLocale) {
       {"2,5E-2", 0.025}, {"\t7\n", 7},      {"1e-400", 0},   {"0.1", 0.1},
   };
   for (const auto& c : casos) EXPECT_EQ(TextoParaDecimal(c.texto), c.valor) << c.texto;
+}
+
+// Short amounts take a quicker road than long ones; both must give the double that
+// reading the decimal text exactly gives, bit for bit.
+TEST(TextoParaDecimal, ShortAndLongNumbersReadAsTheCorrectlyRoundedDouble) {
+  std::mt19937 rng(11);
+  for (int caso = 0; caso < 20000; ++caso) {
+    std::string texto = rng() % 4 == 0 ? "-" : "";
+    const int inteiros = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < inteiros; ++i) texto += static_cast<char>('0' + rng() % 10);
+    const int decimais = static_cast<int>(rng() % 12);
+    if (decimais > 0 || rng() % 5 == 0) texto += rng() % 2 == 0 ? '.' : ',';
+    for (int i = 0; i < decimais; ++i) texto += static_cast<char>('0' + rng() % 10);
+
+    std::string comPonto = texto;
+    for (char& c : comPonto) c = c == ',' ? '.' : c;
+    double esperado = 0;
+    std::from_chars(comPonto.data(), comPonto.data() + comPonto.size(), esperado);
+    const double lido = TextoParaDecimal(texto);
+    ASSERT_EQ(std::memcmp(&lido, &esperado, sizeof lido), 0) << texto;
+  }
 }
 
 TEST(TextoParaDecimal, RaisesForWhatIsNotOneNumber) {
