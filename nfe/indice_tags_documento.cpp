@@ -4,6 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nfe {
 
 namespace {
@@ -12,6 +16,42 @@ using Forma = IndiceTagsDocumento::Forma;
 
 constexpr unsigned char Maiuscula(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// The next '<' at or after p, or null. Tags come every twenty bytes or so, where a
+// call to memchr costs more than the search.
+const char* ProximoMenor(const char* p, const char* fim) {
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi8('<');
+  for (; fim - p >= 16; p += 16) {
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), menor)));
+    if (bits != 0) return p + __builtin_ctz(bits);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p)));
+}
+
+// Where the tag name starting at nome ends: at the first '>' or ':', or blank when
+// the tag opens; limite (the longest name that can be looked up, plus one, or the
+// end of the text) when none comes before it.
+const char* FimDoNome(const char* nome, const char* limite, const char* fim, bool fecha) {
+  const char* q = nome;
+#if defined(__SSE2__)
+  if (fim - nome >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nome));
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
+    if (!fecha) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    if (bits != 0) return nome + __builtin_ctz(bits);
+    q = nome + 16;  // within limite: names up to kNomeMaximo are looked at
+  }
+#else
+  (void)fim;
+#endif
+  while (q < limite && *q != '>' && *q != ':' && (fecha || *q != ' ')) ++q;
+  return q;
 }
 
 // Tag names are short: a loop beats a call to memcmp.
@@ -79,15 +119,14 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   std::string_view anterior;
   int idAnterior = -1;
   for (const char* p = inicio; p < fim; ++p) {
-    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p)));
+    p = ProximoMenor(p, fim);
     if (p == nullptr) break;
     const bool fecha = p + 1 < fim && p[1] == '/';
     const char* const nome = p + (fecha ? 2 : 1);
     // A name of the searched forms ends at the first of these; beyond the longest
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
-    const char* q = nome;
-    while (q < limite && *q != '>' && *q != ':' && (fecha || *q != ' ')) ++q;
+    const char* const q = FimDoNome(nome, limite, fim, fecha);
     if (q == limite || q == nome) continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
     const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));

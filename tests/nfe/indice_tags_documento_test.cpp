@@ -51,7 +51,20 @@ std::size_t Literal(std::string_view texto, std::string_view nome, Forma forma, 
 // Long documents of few names, asked mostly forward (as the reader asks) and now and
 // then backward or far ahead, so that every road of the remembered cursor is taken.
 TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
-  const std::vector<std::string> nomes = {"a", "ab", "Ab", "AB", "det", "vBC", "VBC", "x"};
+  // Names around sixteen bytes (one step of the scan) and the longest that is kept.
+  const std::vector<std::string> nomes = {"a",
+                                          "ab",
+                                          "Ab",
+                                          "AB",
+                                          "det",
+                                          "vBC",
+                                          "VBC",
+                                          "x",
+                                          "vBCSTRetidoOrige",
+                                          "vBCSTRetidoOrigem",
+                                          "VBCSTRETIDOORIGEM",
+                                          std::string(IndiceTagsDocumento::kNomeMaximo, 'n'),
+                                          std::string(IndiceTagsDocumento::kNomeMaximo + 1, 'n')};
   const std::vector<std::string> pedacos = {"<", "</", ">", ":", " ", "/", "<<", "txt", "\r\n"};
   const Forma formas[] = {Forma::FechaMaior,     Forma::FechaDoisPontos,    Forma::AbreMaior,
                           Forma::AbreEspaco,     Forma::AbreDoisPontos,     Forma::FechaMaiorSemCaixa,
@@ -80,7 +93,8 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
         de = std::min(texto.size(), de + num(40));
       }
       const std::size_t ate = std::min(texto.size(), de + num(texto.size() / 3 + 2));
-      const std::string& nome = nomes[num(nomes.size())];
+      // Only names the index can hold are asked for; the longer one is only written.
+      const std::string& nome = nomes[num(nomes.size() - 1)];
       const Forma forma = formas[num(std::size(formas))];
       ASSERT_EQ(indice.Primeira(nome, forma, de, ate), Literal(texto, nome, forma, de, ate))
           << "case " << caso << " question " << pergunta << ": " << Padrao(nome, forma) << " in ["
