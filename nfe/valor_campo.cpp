@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "nfe/conversao.h"
 #include "nfe/data_hora.h"
@@ -126,7 +128,12 @@ TValorCampo TValorCampo::Texto(std::string valor) {
 
 TTipoValor TValorCampo::Tipo() const { return static_cast<TTipoValor>(conteudo_.index()); }
 
-std::string TValorCampo::ComoTexto() const {
+std::string TValorCampo::ComoTexto() && {
+  if (Tipo() == TTipoValor::tvTexto) return std::move(std::get<std::string>(conteudo_));
+  return static_cast<const TValorCampo&>(*this).ComoTexto();
+}
+
+std::string TValorCampo::ComoTexto() const& {
   switch (Tipo()) {
     case TTipoValor::tvInteiro:
       return std::to_string(std::get<std::int32_t>(conteudo_));

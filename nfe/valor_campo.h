@@ -28,7 +28,9 @@ class TValorCampo {
   // reads back as the same double (1 gives "1", 0.1 gives "0.1"). Date-time:
   // "YYYY-MM-DD", followed by " HH:MM:SS" when the time is not midnight (and
   // ".zzz" when it has milliseconds). Text: itself.
-  std::string ComoTexto() const;
+  std::string ComoTexto() const&;
+  // The same, taking a held text instead of copying it.
+  std::string ComoTexto() &&;
   // Double and date-time round to the nearest integer, ties to even. Text must be
   // an integer as TextoParaInteiro reads it. Raises EConvertError
   // "Could not convert variant of type (<from>) into type (Integer)" otherwise.

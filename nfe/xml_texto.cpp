@@ -174,6 +174,8 @@ std::string HexParaTexto(std::string_view digitos) {
 }
 
 std::string DecodificarTextoCampo(std::string_view valor) {
+  // Most fields hold no reference at all.
+  if (valor.find('&') == std::string_view::npos) return std::string(Aparar(valor));
   std::string texto = DecodificarEntidades(valor, kEntidadesCampo);
   if (texto.find("&#x") != std::string::npos) {
     std::string rapido;
