@@ -155,7 +155,13 @@ bool UTF8Valido(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const fim = p + bytes.size();
   while (p < fim) {
-    // Skip ASCII eight bytes at a time.
+    // Skip ASCII thirty-two, then eight bytes at a time.
+    while (fim - p >= 32) {
+      std::uint64_t b[4];
+      std::memcpy(b, p, sizeof b);
+      if (((b[0] | b[1] | b[2] | b[3]) & 0x8080808080808080ULL) != 0) break;
+      p += 32;
+    }
     if (fim - p >= 8) {
       std::uint64_t bloco;
       std::memcpy(&bloco, p, 8);
