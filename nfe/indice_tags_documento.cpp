@@ -98,6 +98,7 @@ int IndiceTagsDocumento::Inserir(std::string_view nome, std::uint32_t espalho) {
       return tabela_[i].id;
     }
   }
+  presentes_[(espalho >> 6) % presentes_.size()] |= std::uint64_t{1} << (espalho & 63);
   tabela_[i] = Casa{static_cast<int>(chaves_.size()), espalho};
   chaves_.push_back(nome);
   return tabela_[i].id;
@@ -106,6 +107,7 @@ int IndiceTagsDocumento::Inserir(std::string_view nome, std::uint32_t espalho) {
 bool IndiceTagsDocumento::Construir(std::string_view texto) {
   texto_ = texto;
   chaves_.clear();
+  presentes_.fill(0);
   lidas_.clear();
   std::fill(tabela_.begin(), tabela_.end(), Casa{});
   primeiraDaChave_.assign(1, 0);
@@ -159,7 +161,10 @@ IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome,
                                                         std::uint32_t espalho) const {
   Nome r;
   r.nome_ = nome;
-  if (tabela_.empty()) return r;
+  if (tabela_.empty() ||
+      (presentes_[(espalho >> 6) % presentes_.size()] & (std::uint64_t{1} << (espalho & 63))) == 0) {
+    return r;
+  }
   const std::size_t mascara = tabela_.size() - 1;
   for (std::size_t i = espalho & mascara;; i = (i + 1) & mascara) {
     const Casa& casa = tabela_[i];

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,9 @@ class IndiceTagsDocumento {
   std::string_view texto_;
   // Buffers are kept between documents.
   std::vector<Casa> tabela_;  // open addressing over chaves_
+  // One bit per hash value (folded) of the names present: nearly half the fields an
+  // invoice is asked for are not in it, and most of those end at this bit.
+  std::array<std::uint64_t, 64> presentes_{};
   std::vector<std::string_view> chaves_;  // each name as first written
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
