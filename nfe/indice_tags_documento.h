@@ -6,8 +6,8 @@
 // document, so each name remembers where its last answer was.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -123,7 +123,7 @@ class IndiceTagsDocumento {
 
   int Inserir(std::string_view nome, std::uint32_t espalho);
   void Crescer();
-  // Index into posicoes_ of the name's first mark at or after de.
+  // Index into marcas_ of the name's first mark at or after de.
   std::uint32_t PrimeiraDesde(int id, std::size_t de) const;
 
   std::string_view texto_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -44,11 +43,6 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 std::string_view AparaDireita(std::string_view texto) {
   while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= 0x20) texto.remove_suffix(1);
   return texto;
-}
-
-// The first occurrence of padrao in texto at or after de.
-std::size_t Buscar(std::string_view texto, std::string_view padrao, std::size_t de = 0) {
-  return BuscarTexto(texto, padrao, de);
 }
 
 // The first occurrence of padrao (already upper case) in texto, ignoring ASCII case.
@@ -365,7 +359,7 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
     padrao.push_back(forma == Forma::FechaMaior || forma == Forma::AbreMaior ? '>'
                      : forma == Forma::AbreEspaco                            ? ' '
                                                                              : ':');
-    return Buscar(texto, padrao);
+    return BuscarTexto(texto, padrao);
   };
   std::string_view t = base.texto;
 
@@ -478,10 +472,10 @@ std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag
   const std::string_view marca = Aparar(tag);
   const std::string_view g = grupo_.texto;
   if (nome.empty()) return {};
-  std::size_t a = Buscar(g, nome);
+  std::size_t a = BuscarTexto(g, nome);
   if (!marca.empty()) {
-    const std::size_t t = Buscar(g, marca);
-    if (t != npos && (a == npos || a < t)) a = Buscar(g, nome, t);
+    const std::size_t t = BuscarTexto(g, marca);
+    if (t != npos && (a == npos || a < t)) a = BuscarTexto(g, nome, t);
   }
   if (a == npos) return {};
 

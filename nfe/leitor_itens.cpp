@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -537,8 +538,9 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
   bool documentoAtual = true;  // whether leitor holds the whole document
   for (std::string_view item = cortador.Proximo(); !item.empty(); item = cortador.Proximo()) {
     // Text left between items can make the cutter join an item of its own.
-    const bool emLugar = noDocumento && item.data() >= itens.data() &&
-                         item.data() + item.size() <= itens.data() + itens.size();
+    const std::less<const char*> antes;
+    const bool emLugar = noDocumento && !antes(item.data(), itens.data()) &&
+                         !antes(itens.data() + itens.size(), item.data() + item.size());
     if (emLugar) {
       if (!documentoAtual) leitor.RestaurarArquivo(guardado);
       documentoAtual = true;
