@@ -162,6 +162,7 @@ bool UTF8Valido(std::string_view bytes) {
       if (((b[0] | b[1] | b[2] | b[3]) & 0x8080808080808080ULL) != 0) break;
       p += 32;
     }
+    if (p == fim) break;
     if (fim - p >= 8) {
       std::uint64_t bloco;
       std::memcpy(&bloco, p, 8);

@@ -276,16 +276,13 @@ TLeitor::Trecho TLeitor::TrechoDe(std::string_view texto) const {
 
 void TLeitor::DefinirGrupo(std::string_view grupo) { grupo_ = TrechoDe(grupo); }
 
-const IndiceTagsDocumento* TLeitor::IndiceDoArquivo() {
-  if (indiceArquivoDe_ != arquivo_) {
-    // A guarded document keeps its index: build into a fresh one then.
-    if (!indiceArquivo_ || indiceArquivo_.use_count() > 1) {
-      indiceArquivo_ = std::make_shared<IndiceTagsDocumento>();
-    }
-    indiceArquivoValido_ = indiceArquivo_->Construir(*arquivo_);
-    indiceArquivoDe_ = arquivo_;
+void TLeitor::IndexarArquivo() {
+  // A guarded document keeps its index: build into a fresh one then.
+  if (!indiceArquivo_ || indiceArquivo_.use_count() > 1) {
+    indiceArquivo_ = std::make_shared<IndiceTagsDocumento>();
   }
-  return indiceArquivoValido_ ? indiceArquivo_.get() : nullptr;
+  indiceArquivoValido_ = indiceArquivo_->Construir(*arquivo_);
+  indiceArquivoDe_ = arquivo_;
 }
 
 TLeitor::ArquivoGuardado TLeitor::GuardarArquivo() const {

@@ -147,8 +147,12 @@ class TLeitor {
   Trecho TrechoDe(std::string_view texto) const;
   const IndiceTags& IndiceDoGrupo();
   // The tag index of Arquivo(), built on first use after each DefinirArquivo; null
-  // when the text cannot be indexed.
-  const IndiceTagsDocumento* IndiceDoArquivo();
+  // when the text cannot be indexed. Asked for on every field read.
+  const IndiceTagsDocumento* IndiceDoArquivo() {
+    if (indiceArquivoDe_ != arquivo_) IndexarArquivo();
+    return indiceArquivoValido_ ? indiceArquivo_.get() : nullptr;
+  }
+  void IndexarArquivo();
   std::string_view ConteudoCampo(const NomeTag& tag, std::string_view tagParada);
 
   Buffer arquivo_;

@@ -49,11 +49,12 @@ void ErroLeituraArquivo(const std::string& arquivo, int erro) {
 
 void NotaFiscal::DefinirTextoXML(std::string_view texto) {
   textoXML_ = NormalizarParaUTF8(texto);
-  if (ContemAssinatura(textoXML_)) {
-    textoXMLAssinado_ = textoXML_;
-  } else {
-    textoXMLAssinado_.clear();
-  }
+  assinado_ = ContemAssinatura(textoXML_);
+}
+
+const std::string& NotaFiscal::TextoXMLAssinado() const {
+  static const std::string kSemAssinatura;
+  return assinado_ ? textoXML_ : kSemAssinatura;
 }
 
 bool NotaFiscal::LerTextoXML(std::string_view texto) {

@@ -24,15 +24,15 @@ class NotaFiscal {
   NotaFiscal& operator=(const NotaFiscal&) = delete;
 
   // Stores texto as TextoXML (UTF-8 with the fixed UTF-8 declaration in front, unless
-  // it already opens with one) and keeps a copy as TextoXMLAssinado when it holds
-  // an unprefixed Signature element; otherwise TextoXMLAssinado becomes empty.
+  // it already opens with one); TextoXMLAssinado is the same text when it holds an
+  // unprefixed Signature element, and empty otherwise.
   void DefinirTextoXML(std::string_view texto);
   // DefinirTextoXML(texto), then fills NFe from texto with its entities decoded.
   // Returns true; the reader's errors propagate, leaving NFe partly filled.
   bool LerTextoXML(std::string_view texto);
 
   const std::string& TextoXML() const { return textoXML_; }
-  const std::string& TextoXMLAssinado() const { return textoXMLAssinado_; }
+  const std::string& TextoXMLAssinado() const;
   const TConfiguracoesNFe& Configuracoes() const { return *configuracoes_; }
 
   TNFe NFe;
@@ -42,8 +42,8 @@ class NotaFiscal {
 
  private:
   const TConfiguracoesNFe* configuracoes_;  // the owner component's, not owned
-  std::string textoXMLAssinado_;
   std::string textoXML_;
+  bool assinado_ = false;  // TextoXML serves as TextoXMLAssinado too, not a second copy
 };
 
 class TNotasFiscais {

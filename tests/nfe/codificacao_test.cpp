@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "nfe/erros.h"
@@ -95,6 +97,20 @@ TEST(NormalizarParaNativo, DecodesToUTF8AndDropsMarkAndDeclaration) {
   for (const auto& c : casos) {
     EXPECT_EQ(NormalizarParaNativo(c.bytes), c.nativo) << c.nome;
     EXPECT_TRUE(UTF8Valido(NormalizarParaNativo(c.bytes))) << c.nome;
+  }
+}
+
+// The check skips ASCII many bytes at a time; whatever the length, it must stop at
+// the end of the bytes it is given (an exactly sized buffer shows an overrun under
+// the address sanitizer, where a string's closing NUL would hide it).
+TEST(UTF8Valido, ReadsNoFurtherThanTheBytesGiven) {
+  for (std::size_t n = 0; n <= 100; ++n) {
+    for (const char ultimo : {'a', '\xC3'}) {
+      const std::unique_ptr<char[]> bytes(new char[n]);
+      std::fill(bytes.get(), bytes.get() + n, 'a');
+      if (n > 0) bytes[n - 1] = ultimo;
+      EXPECT_EQ(UTF8Valido(std::string_view(bytes.get(), n)), n == 0 || ultimo == 'a') << n;
+    }
   }
 }
 
