@@ -116,10 +116,6 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   if (texto.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
-  // An element's end tag usually follows its start tag: the name just seen is tried
-  // before the table.
-  std::string_view anterior;
-  int idAnterior = -1;
   for (const char* p = inicio; p < fim; ++p) {
     p = ProximoMenor(p, fim);
     if (p == nullptr) break;
@@ -132,12 +128,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     if (q == limite || q == nome) continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
     const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
-    if (nomeTag.size() != anterior.size() ||
-        !Iguais(nomeTag.data(), anterior.data(), nomeTag.size())) {
-      idAnterior = Inserir(nomeTag, EspalhoNome::De(nomeTag));
-      anterior = nomeTag;
-    }
-    lidas_.push_back({idAnterior, Marca{static_cast<std::uint32_t>(p - inicio),
+    lidas_.push_back({Inserir(nomeTag, EspalhoNome::De(nomeTag)), Marca{static_cast<std::uint32_t>(p - inicio),
                                         static_cast<std::uint8_t>(fecha), terminou}});
   }
   // Counting sort by key: each key's marks end up together, still ascending.

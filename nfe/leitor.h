@@ -145,7 +145,6 @@ class TLeitor {
   class IndiceTags;
 
   Trecho TrechoDe(std::string_view texto) const;
-  const IndiceTags& IndiceDoGrupo();
   // The tag index of Arquivo(), built on first use after each DefinirArquivo; null
   // when the text cannot be indexed. Asked for on every field read.
   const IndiceTagsDocumento* IndiceDoArquivo() {
