@@ -32,9 +32,10 @@ const char* ProximoMenor(const char* p, const char* fim) {
   return static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p)));
 }
 
-// Where the tag name starting at nome ends: at the first '>' or ':', or blank when
-// the tag opens; limite (the longest name that can be looked up, plus one, or the
-// end of the text) when none comes before it.
+// Where the tag name starting at nome ends: at the first '>', ':' or '<', or blank
+// when the tag opens; limite (the longest name that can be looked up, plus one, or
+// the end of the text) when none comes before it. A name cut by a '<' is no name the
+// reader can ask for, and the '<' starts the next tag.
 const char* FimDoNome(const char* nome, const char* limite, const char* fim, bool fecha) {
   const char* q = nome;
 #if defined(__SSE2__)
@@ -42,6 +43,7 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nome));
     __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
                              _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
     if (!fecha) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
     if (bits != 0) return nome + __builtin_ctz(bits);
@@ -50,7 +52,7 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
 #else
   (void)fim;
 #endif
-  while (q < limite && *q != '>' && *q != ':' && (fecha || *q != ' ')) ++q;
+  while (q < limite && *q != '>' && *q != ':' && *q != '<' && (fecha || *q != ' ')) ++q;
   return q;
 }
 
@@ -125,11 +127,25 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* const q = FimDoNome(nome, limite, fim, fecha);
-    if (q == limite || q == nome) continue;
+    if (q == limite || q == nome || *q == '<') continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
-    const std::string_view nomeTag(nome, static_cast<std::size_t>(q - nome));
-    lidas_.push_back({Inserir(nomeTag, EspalhoNome::De(nomeTag)), Marca{static_cast<std::uint32_t>(p - inicio),
-                                        static_cast<std::uint8_t>(fecha), terminou}});
+    const std::size_t n = static_cast<std::size_t>(q - nome);
+    Marca marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha),
+                terminou, 0};
+    if (!fecha && terminou == kMaior) {
+      // Most tags are simple fields, whose end tag need not be looked up again.
+      const char* const r = ProximoMenor(q + 1, fim);
+      if (r != nullptr && static_cast<std::size_t>(fim - r) >= n + 3 && r[1] == '/' &&
+          r[n + 2] == '>' && Iguais(r + 2, nome, n) && r - p <= 0xFFFF) {
+        marca.par = static_cast<std::uint16_t>(r - p);
+        p = r;
+      } else if (r != nullptr) {
+        p = r - 1;
+      } else {
+        p = fim - 1;
+      }
+    }
+    lidas_.push_back({Inserir(std::string_view(nome, n), EspalhoNome::DeTexto(nome, n, fim)), marca});
   }
   // Counting sort by key: each key's marks end up together, still ascending.
   primeiraDaChave_.assign(chaves_.size() + 1, 0);
@@ -207,17 +223,30 @@ std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::si
   const std::string_view n = nome.nome_;
   const std::size_t antesDoNome = fecha ? 2 : 1;
   const std::size_t tamanho = n.size() + antesDoNome + 1;
+  const auto serve = [&](std::size_t posicao) {
+    return !exata || Iguais(texto_.data() + posicao + antesDoNome, n.data(), n.size());
+  };
   const std::size_t k = static_cast<std::size_t>(nome.id_);
   const std::uint32_t final = primeiraDaChave_[k + 1];
   std::uint32_t i = PrimeiraDesde(nome.id_, de);
   dica_[k] = i;
+  // The end tag of a field that starts before de may lie after it.
+  if (fecha && terminou == kMaior && i > primeiraDaChave_[k] && marcas_[i - 1].par != 0) {
+    const std::size_t p = marcas_[i - 1].posicao + marcas_[i - 1].par;
+    if (p >= de && p + tamanho <= ate && serve(p)) return p;
+  }
   for (; i < final; ++i) {
     const Marca& m = marcas_[i];
     // Later marks only end later: past the end, nothing else can fit.
     if (m.posicao + tamanho > ate) return npos;
-    if (m.fecha != static_cast<std::uint8_t>(fecha) || m.fim != terminou) continue;
-    if (exata && !Iguais(texto_.data() + m.posicao + antesDoNome, n.data(), n.size())) continue;
-    return m.posicao;
+    if (m.fim != terminou) continue;
+    std::size_t p = m.posicao;
+    if (m.fecha != static_cast<std::uint8_t>(fecha)) {
+      if (!fecha || m.par == 0) continue;
+      p += m.par;
+      if (p + tamanho > ate) return npos;
+    }
+    if (serve(p)) return p;
   }
   return npos;
 }
@@ -234,13 +263,19 @@ void IndiceTagsDocumento::PrimeirasDoCampo(const Nome& nome, std::size_t de, std
   // "<N>" ends a byte before "</N>" at the same place: past the end for the first,
   // nothing later fits either.
   const std::size_t tamanhoAbre = nome.nome_.size() + 2;
+  const auto fechaCabe = [&](std::size_t p) { return p + tamanhoAbre + 1 <= ate; };
+  if (i > primeiraDaChave_[k] && marcas_[i - 1].par != 0) {
+    const std::size_t p = marcas_[i - 1].posicao + marcas_[i - 1].par;
+    if (p >= de && fechaCabe(p)) fecha = p;
+  }
   for (; i < final; ++i) {
     const Marca& m = marcas_[i];
     if (m.posicao + tamanhoAbre > ate) return;
     if (m.fim != kMaior) continue;
     if (m.fecha == 0) {
       if (abre == npos) abre = m.posicao;
-    } else if (fecha == npos && m.posicao + tamanhoAbre + 1 <= ate) {
+      if (m.par != 0 && fecha == npos && fechaCabe(m.posicao + m.par)) fecha = m.posicao + m.par;
+    } else if (fecha == npos && fechaCabe(m.posicao)) {
       fecha = m.posicao;
     }
     if (abre != npos && fecha != npos) return;

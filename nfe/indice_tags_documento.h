@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +39,32 @@ class EspalhoNome {
     for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
     return e.Valor();
   }
+  // De(string_view(nome, n)), reading whole words where eight bytes past the name
+  // still lie before fim: what the tag index does for every tag of a document.
+  static std::uint32_t DeTexto(const char* nome, std::size_t n, const char* fim) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (static_cast<std::size_t>(fim - nome) >= n + 8) {
+        EspalhoNome e;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) e.h_ = Misturar(e.h_ ^ (Palavra(nome + i) & kSemCaixa));
+        const std::size_t resto = n - i;
+        if (resto != 0) {
+          e.palavra_ = Palavra(nome + i) & kSemCaixa & ((std::uint64_t{1} << (8 * resto)) - 1);
+          e.ocupados_ = static_cast<unsigned>(resto);
+        }
+        return e.Valor();
+      }
+    }
+    return De(std::string_view(nome, n));
+  }
 
  private:
+  static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
+  static std::uint64_t Palavra(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
   static constexpr std::uint64_t Misturar(std::uint64_t x) {
     x *= 0x9E3779B97F4A7C15ULL;
     return x ^ (x >> 29);
@@ -111,10 +137,13 @@ class IndiceTagsDocumento {
  private:
   // How a tag ends after its name; with the slash, the written form of the tag.
   enum Fim : std::uint8_t { kMaior, kDoisPontos, kEspaco };
+  // A simple field "<N>value</N>" is one mark, not two: its end tag, written as its
+  // start tag, is the very next tag, so nothing of the same name lies between them.
   struct Marca {
     std::uint32_t posicao;  // of the '<'
     std::uint8_t fecha;     // 1 for "</"
     std::uint8_t fim;       // Fim
+    std::uint16_t par;      // for a start tag: how far its end tag's '<' lies; 0 if not so
   };
   struct Casa {
     int id = -1;  // into chaves_; -1 when free

@@ -78,7 +78,24 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
     std::string texto;
     const std::size_t partes = 1 + num(600);
     for (std::size_t i = 0; i < partes; ++i) {
-      texto += num(3) == 0 ? pedacos[num(pedacos.size())] : "<" + nomes[num(nomes.size())];
+      const std::string& nome = nomes[num(nomes.size())];
+      switch (num(4)) {
+        case 0:
+          texto += pedacos[num(pedacos.size())];
+          break;
+        case 1:
+          // A simple field, its end tag now and then in another case or cut short.
+          texto += "<" + nome + ">" + (num(2) == 0 ? "" : "v") + "</" +
+                   (num(4) == 0 ? nomes[num(nomes.size())] : nome) +
+                   (num(5) == 0 ? pedacos[num(pedacos.size())] : ">");
+          continue;
+        case 2:
+          texto += "</" + nome;
+          break;
+        default:
+          texto += "<" + nome;
+          break;
+      }
       texto += num(2) == 0 ? ">" : pedacos[num(pedacos.size())];
     }
     ASSERT_TRUE(indice.Construir(texto));
@@ -99,6 +116,16 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
       ASSERT_EQ(indice.Primeira(nome, forma, de, ate), Literal(texto, nome, forma, de, ate))
           << "case " << caso << " question " << pergunta << ": " << Padrao(nome, forma) << " in ["
           << de << ", " << ate << ")";
+      if (forma == Forma::FechaMaiorSemCaixa || forma == Forma::AbreMaiorSemCaixa) {
+        std::size_t abre = 0, fecha = 0;
+        indice.PrimeirasDoCampo(indice.Procurar(nome), de, ate, abre, fecha);
+        ASSERT_EQ(abre, Literal(texto, nome, Forma::AbreMaiorSemCaixa, de, ate))
+            << "case " << caso << " question " << pergunta << ": <" << nome << "> in [" << de
+            << ", " << ate << ")";
+        ASSERT_EQ(fecha, Literal(texto, nome, Forma::FechaMaiorSemCaixa, de, ate))
+            << "case " << caso << " question " << pergunta << ": </" << nome << "> in [" << de
+            << ", " << ate << ")";
+      }
     }
   }
 }
