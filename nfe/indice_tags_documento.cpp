@@ -145,10 +145,13 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
         p = fim - 1;
       }
     }
-    lidas_.push_back({Inserir(std::string_view(nome, n), EspalhoNome::DeTexto(nome, n, fim)), marca});
+    const std::uint32_t espalho = EspalhoNome::DeTexto(nome, n, fim);
+    int id = nomes_conhecidos::NumeroDe(nome, n, espalho);
+    if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
+    lidas_.push_back({id, marca});
   }
   // Counting sort by key: each key's marks end up together, still ascending.
-  primeiraDaChave_.assign(chaves_.size() + 1, 0);
+  primeiraDaChave_.assign(kListados + chaves_.size() + 1, 0);
   for (const auto& lida : lidas_) ++primeiraDaChave_[static_cast<std::size_t>(lida.first) + 1];
   for (std::size_t i = 1; i < primeiraDaChave_.size(); ++i) {
     primeiraDaChave_[i] += primeiraDaChave_[i - 1];
@@ -164,8 +167,8 @@ IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome) c
   return Procurar(nome, EspalhoNome::De(nome));
 }
 
-IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome,
-                                                        std::uint32_t espalho) const {
+IndiceTagsDocumento::Nome IndiceTagsDocumento::ProcurarNaoListado(std::string_view nome,
+                                                                  std::uint32_t espalho) const {
   Nome r;
   r.nome_ = nome;
   if (tabela_.empty() ||
@@ -179,7 +182,7 @@ IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome,
     if (casa.espalho != espalho) continue;
     const std::string_view c = chaves_[static_cast<std::size_t>(casa.id)];
     if (c.size() == nome.size() && IguaisSemCaixa(c.data(), nome.data(), nome.size())) {
-      r.id_ = casa.id;
+      r.id_ = kListados + casa.id;
       return r;
     }
   }

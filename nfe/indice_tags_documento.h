@@ -7,72 +7,15 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "nfe/espalho_nome.h"
+#include "nfe/nomes_conhecidos.h"
+
 namespace nfe {
-
-// A hash of a tag name that ignores ASCII case. Bytes are gathered eight at a time
-// and mixed once per word, so a name costs a shift and an or per byte; clearing bit 5
-// of every byte merges each letter with its other case (and a few other pairs, which
-// the comparison that follows a hash match tells apart).
-class EspalhoNome {
- public:
-  constexpr void Byte(unsigned char c) {
-    palavra_ |= static_cast<std::uint64_t>(c & 0xDFu) << (8 * ocupados_);
-    if (++ocupados_ == 8) {
-      h_ = Misturar(h_ ^ palavra_);
-      palavra_ = 0;
-      ocupados_ = 0;
-    }
-  }
-  constexpr std::uint32_t Valor() const {
-    const std::uint64_t h = Misturar(h_ ^ palavra_ ^ (static_cast<std::uint64_t>(ocupados_) << 61));
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-  }
-  static constexpr std::uint32_t De(std::string_view nome) {
-    EspalhoNome e;
-    for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
-    return e.Valor();
-  }
-  // De(string_view(nome, n)), reading whole words where eight bytes past the name
-  // still lie before fim: what the tag index does for every tag of a document.
-  static std::uint32_t DeTexto(const char* nome, std::size_t n, const char* fim) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (static_cast<std::size_t>(fim - nome) >= n + 8) {
-        EspalhoNome e;
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) e.h_ = Misturar(e.h_ ^ (Palavra(nome + i) & kSemCaixa));
-        const std::size_t resto = n - i;
-        if (resto != 0) {
-          e.palavra_ = Palavra(nome + i) & kSemCaixa & ((std::uint64_t{1} << (8 * resto)) - 1);
-          e.ocupados_ = static_cast<unsigned>(resto);
-        }
-        return e.Valor();
-      }
-    }
-    return De(std::string_view(nome, n));
-  }
-
- private:
-  static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
-  static std::uint64_t Palavra(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  }
-  static constexpr std::uint64_t Misturar(std::uint64_t x) {
-    x *= 0x9E3779B97F4A7C15ULL;
-    return x ^ (x >> 29);
-  }
-  std::uint64_t h_ = 0x2545F4914F6CDD1DULL;
-  std::uint64_t palavra_ = 0;
-  unsigned ocupados_ = 0;
-};
 
 class IndiceTagsDocumento {
  public:
@@ -120,7 +63,20 @@ class IndiceTagsDocumento {
   // The tags named nome (Indexavel) in any case; !Existe() when the text has none.
   Nome Procurar(std::string_view nome) const;
   // The same, with the name's EspalhoNome already known.
-  Nome Procurar(std::string_view nome, std::uint32_t espalho) const;
+  Nome Procurar(std::string_view nome, std::uint32_t espalho) const {
+    return Procurar(nome, espalho, nomes_conhecidos::NumeroDe(nome.data(), nome.size(), espalho));
+  }
+  // The same, with the name's number among nomes_conhecidos (-1 when not listed) known.
+  Nome Procurar(std::string_view nome, std::uint32_t espalho, int numero) const {
+    if (numero < 0) return ProcurarNaoListado(nome, espalho);
+    Nome r;
+    r.nome_ = nome;
+    const auto k = static_cast<std::size_t>(numero);
+    if (k + 1 < primeiraDaChave_.size() && primeiraDaChave_[k] != primeiraDaChave_[k + 1]) {
+      r.id_ = numero;
+    }
+    return r;
+  }
 
   // The offset of the first occurrence of the tag in `forma` that lies wholly inside
   // [de, ate) of the indexed text, or npos.
@@ -150,7 +106,11 @@ class IndiceTagsDocumento {
     std::uint32_t espalho = 0;
   };
 
+  // Keys from 0 to nomes_conhecidos::kQuantidade - 1 are the listed names; the names
+  // of a document not listed there follow, numbered as they are first seen.
+  static constexpr int kListados = nomes_conhecidos::kQuantidade;
   int Inserir(std::string_view nome, std::uint32_t espalho);
+  Nome ProcurarNaoListado(std::string_view nome, std::uint32_t espalho) const;
   void Crescer();
   // Index into marcas_ of the name's first mark at or after de.
   std::uint32_t PrimeiraDesde(int id, std::size_t de) const;
@@ -158,16 +118,17 @@ class IndiceTagsDocumento {
   std::string_view texto_;
   // Buffers are kept between documents.
   std::vector<Casa> tabela_;  // open addressing over chaves_
-  // One bit per hash value (folded) of the names present: nearly half the fields an
-  // invoice is asked for are not in it, and most of those end at this bit.
+  // One bit per hash value (folded) of the unlisted names present, so that asking
+  // for a name the document does not hold mostly ends at this bit.
   std::array<std::uint64_t, 64> presentes_{};
-  std::vector<std::string_view> chaves_;  // each name as first written
+  std::vector<std::string_view> chaves_;  // each unlisted name as first written
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
-  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order while building
+  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.
   mutable std::vector<std::uint32_t> dica_;
+
 };
 
 }  // namespace nfe

@@ -337,9 +337,9 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
   IndiceTagsDocumento::Nome nomeFim, nomeInicio;
   const bool fimIndexado = indice != nullptr && tagDoFim.Indexavel();
   const bool inicioIndexado = indice != nullptr && tagInicio.Indexavel();
-  if (fimIndexado) nomeFim = indice->Procurar(fim, tagDoFim.Espalho());
+  if (fimIndexado) nomeFim = indice->Procurar(fim, tagDoFim.Espalho(), tagDoFim.Numero());
   if (inicioIndexado) {
-    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio, tagInicio.Espalho());
+    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio, tagInicio.Espalho(), tagInicio.Numero());
   }
 
   std::string padrao;  // the pattern searched without the index
@@ -422,7 +422,7 @@ std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tag
       const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
       const std::size_t ate = de + g.size();
       std::size_t a, fim;
-      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho()), de, ate, a, fim);
+      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho(), tag.Numero()), de, ate, a, fim);
       if (a == IndiceTagsDocumento::npos) return {};
       if (!parada.empty()) {
         const std::size_t p = documento->Primeira(parada, Forma::AbreMaiorSemCaixa, de, ate);

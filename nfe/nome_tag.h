@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
 #include "nfe/indice_tags_documento.h"
+#include "nfe/nomes_conhecidos.h"
 
 namespace nfe {
 
@@ -26,13 +28,21 @@ class NomeTag {
   constexpr std::uint32_t Espalho() const { return espalho_; }
   // IndiceTagsDocumento::Indexavel(Nome()).
   constexpr bool Indexavel() const { return indexavel_; }
+  // nomes_conhecidos::Numero(Nome()): -1 for a name not listed there.
+  constexpr int Numero() const { return numero_; }
 
  private:
   struct Preparar {};
   constexpr NomeTag(std::string_view nome, Preparar)
       : nome_(Aparada(nome)),
         espalho_(EspalhoNome::De(nome_)),
-        indexavel_(IndiceTagsDocumento::Indexavel(nome_)) {}
+        indexavel_(IndiceTagsDocumento::Indexavel(nome_)),
+        numero_(static_cast<std::int16_t>(Numerar(nome_, espalho_))) {}
+
+  static constexpr int Numerar(std::string_view nome, std::uint32_t espalho) {
+    if (std::is_constant_evaluated()) return nomes_conhecidos::Numero(nome);
+    return nomes_conhecidos::NumeroDe(nome.data(), nome.size(), espalho);
+  }
 
   static constexpr std::string_view Aparada(std::string_view t) {
     while (!t.empty() && static_cast<unsigned char>(t.front()) <= 0x20) t.remove_prefix(1);
@@ -43,6 +53,7 @@ class NomeTag {
   std::string_view nome_;
   std::uint32_t espalho_;
   bool indexavel_;
+  std::int16_t numero_;
 };
 
 }  // namespace nfe

@@ -1,0 +1,145 @@
+// The tag names the invoice readers ask for, each once, in upper case, each with a
+// fixed number. A document's tags are filed under these numbers when it is indexed,
+// and a name written in the code carries its number from compile time, so reading a
+// field looks nothing up by name. Any other name still works, through a per-document
+// table; a name missing here only costs that lookup.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "nfe/espalho_nome.h"
+
+namespace nfe::nomes_conhecidos {
+
+// Sorted, upper case, no repeats (checked at compile time below).
+inline constexpr std::string_view kNomes[] = {
+    "AAMM", "ADI", "ANOFAB", "ANOMOD", "ARMA", "AUTXML", "AVULSA", "BALSA", "CAGREG", "CANA",
+    "CARD", "CAUT", "CBENEF", "CCOR", "CCORDENATRAN", "CDV", "CEAN", "CEANTRIB", "CENQ", "CEP",
+    "CEST", "CEXPORTADOR", "CFABRICANTE", "CFOP", "CHASSI", "CHNFE", "CIDE", "CILIN", "CLENQ",
+    "CLISTSERV", "CMOD", "CMT", "CMUN", "CMUNFG", "CNAE", "CNF", "CNPJ", "CNPJFAB", "CNPJPROD",
+    "COBR", "CODIF", "COFINS", "COFINSST", "COMB", "COMPRA", "CONDVEIC", "CPAIS", "CPROD",
+    "CPRODANP", "CPRODANVISA", "CREGTRIB", "CRT", "CSELO", "CSERVICO", "CSITTRIB", "CSOSN", "CST",
+    "CSTAT", "CUF", "DCOMPET", "DDESEMB", "DDI", "DEDUC", "DEMI", "DESCANP", "DESCR", "DEST",
+    "DET", "DETEXPORT", "DETPAG", "DFAB", "DHCONT", "DHEMI", "DHRECBTO", "DHSAIENT", "DI", "DIA",
+    "DIGESTVALUE", "DIGVAL", "DIST", "DPAG", "DSAIENT", "DUP", "DVAL", "DVENC", "EMAIL", "EMIT",
+    "ENCERRANTE", "ENDERDEST", "ENDEREMIT", "ENTREGA", "ESP", "ESPVEIC", "EXPORTA", "EXPORTIND",
+    "EXTIPI", "FAT", "FINNFE", "FONE", "FORDIA", "HSAIENT", "ICMS", "ICMSCOMB", "ICMSCONS",
+    "ICMSINTER", "ICMSTOT", "ICMSUFDEST", "IDDEST", "IDE", "IDESTRANGEIRO", "IE", "IEST", "II",
+    "IM", "IMPOSTO", "IMPOSTODEVOL", "INDESCALA", "INDFINAL", "INDIEDEST", "INDINCENTIVO",
+    "INDISS", "INDPAG", "INDPRES", "INDPROC", "INDTOT", "INFADFISCO", "INFADIC", "INFADPROD",
+    "INFCPL", "INFNFE", "INFNFESUPL", "IPI", "IPINT", "IPITRIB", "ISSQN", "ISSQNTOT", "ISUF",
+    "LACRES", "LOTA", "MARCA", "MATR", "MED", "MOD", "MODBC", "MODBCST", "MODFRETE", "MOTDESICMS",
+    "NADICAO", "NATOP", "NBICO", "NBOMBA", "NCANO", "NCM", "NCOO", "NDAR", "NDI", "NDRAW", "NDUP",
+    "NECF", "NFAT", "NFCI", "NFREF", "NITEMPED", "NLACRE", "NLOTE", "NMOTOR", "NNF", "NPROC",
+    "NPROCESSO", "NPROT", "NRE", "NRECOPI", "NRO", "NSEQADIC", "NSERIE", "NTANQUE", "NVE", "NVOL",
+    "OBSCONT", "OBSFISCO", "ORIG", "OUTRAS", "PAG", "PBCOP", "PCOFINS", "PCREDSN", "PDEVOL",
+    "PDIF", "PESOB", "PESOL", "PFCP", "PFCPST", "PFCPSTRET", "PFCPUFDEST", "PGLP", "PGNI", "PGNN",
+    "PICMS", "PICMSINTER", "PICMSINTERPART", "PICMSRET", "PICMSST", "PICMSUFDEST", "PIPI", "PIS",
+    "PISST", "PLACA", "PMVAST", "POT", "PPIS", "PREDBC", "PREDBCST", "PROCEMI", "PROCREF", "PROD",
+    "PROTNFE", "PST", "QBCPROD", "QCOM", "QEXPORT", "QLOTE", "QMIXGN", "QRCODE", "QSELO", "QTDE",
+    "QTEMP", "QTOTANT", "QTOTGER", "QTOTMES", "QTRIB", "QUNID", "QVOL", "RASTRO", "REBOQUE",
+    "REF", "REFCTE", "REFNF", "REFNFE", "REFNFP", "REPEMI", "RETIRADA", "RETTRANSP", "RETTRIB",
+    "RNTC", "SAFRA", "SERIE", "SIGNATUREVALUE", "TBAND", "TOTAL", "TPAG", "TPAMB", "TPARMA",
+    "TPCOMB", "TPEMIS", "TPIMP", "TPINTEGRA", "TPINTERMEDIO", "TPNF", "TPOP", "TPPINT", "TPREST",
+    "TPVEIC", "TPVIATRANSP", "TRANSP", "TRANSPORTA", "UCOM", "UF", "UFCONS", "UFDESEMB",
+    "UFEMBARQ", "UFSAIDAPAIS", "UFST", "UFTERCEIRO", "URLCHAVE", "UTRIB", "VAFRMM", "VAGAO",
+    "VALIQ", "VALIQPROD", "VBC", "VBCFCP", "VBCFCPST", "VBCFCPSTRET", "VBCFCPUFDEST", "VBCICMS",
+    "VBCICMSST", "VBCICMSSTCONS", "VBCICMSSTDEST", "VBCIRRF", "VBCRET", "VBCRETPREV", "VBCST",
+    "VBCSTDEST", "VBCSTRET", "VBCUFDEST", "VCIDE", "VCOFINS", "VCREDICMSSN", "VDAR", "VDED",
+    "VDEDUCAO", "VDESC", "VDESCCOND", "VDESCDI", "VDESCINCOND", "VDESPADU", "VDUP", "VEICPROD",
+    "VEICTRANSP", "VENCFIN", "VENCINI", "VERAPLIC", "VERPROC", "VFCP", "VFCPST", "VFCPSTRET",
+    "VFCPUFDEST", "VFOR", "VFRETE", "VICMS", "VICMSDESON", "VICMSDIF", "VICMSOP", "VICMSRET",
+    "VICMSST", "VICMSSTCONS", "VICMSSTDEST", "VICMSSTRET", "VICMSUFDEST", "VICMSUFREMET", "VII",
+    "VIN", "VIOF", "VIPI", "VIPIDEVOL", "VIRRF", "VISS", "VISSQN", "VISSRET", "VLIQ", "VLIQFOR",
+    "VNF", "VOL", "VORIG", "VOUTRO", "VPAG", "VPART", "VPIS", "VPMC", "VPROD", "VRETCOFINS",
+    "VRETCSLL", "VRETPIS", "VRETPREV", "VSEG", "VSERV", "VST", "VTOTDED", "VTOTTRIB", "VTROCO",
+    "VUNCOM", "VUNID", "VUNTRIB", "X509CERTIFICATE", "XAGENTE", "XBAIRRO", "XCAMPO", "XCONT",
+    "XCOR", "XCPL", "XDED", "XENDER", "XFANT", "XJUST", "XLGR", "XLOCDESEMB", "XLOCDESPACHO",
+    "XLOCEMBARQ", "XLOCEXPORTA", "XMOTIVO", "XMUN", "XNEMP", "XNOME", "XORGAO", "XPAIS", "XPED",
+    "XPROD", "XTEXTO",
+};
+
+inline constexpr int kQuantidade = static_cast<int>(std::size(kNomes));
+
+constexpr char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// The number of a name (any case), or -1 when it is not listed. Meant for compile
+// time: a binary search.
+constexpr int Numero(std::string_view nome) {
+  int baixo = 0, alto = kQuantidade;
+  while (baixo < alto) {
+    const int meio = (baixo + alto) / 2;
+    const std::string_view n = kNomes[meio];
+    int c = 0;
+    for (std::size_t i = 0; i < n.size() && i < nome.size() && c == 0; ++i) {
+      const char a = Maiuscula(nome[i]);
+      c = a < n[i] ? -1 : a > n[i] ? 1 : 0;
+    }
+    if (c == 0) c = nome.size() < n.size() ? -1 : nome.size() > n.size() ? 1 : 0;
+    if (c == 0) return meio;
+    if (c < 0) {
+      alto = meio;
+    } else {
+      baixo = meio + 1;
+    }
+  }
+  return -1;
+}
+
+namespace detalhe {
+
+constexpr bool Ordenados() {
+  for (int i = 0; i < kQuantidade; ++i) {
+    for (const char c : kNomes[i]) {
+      if (c >= 'a' && c <= 'z') return false;
+    }
+    if (i > 0 && !(kNomes[i - 1] < kNomes[i])) return false;
+  }
+  return true;
+}
+static_assert(Ordenados(), "the names must be upper case, sorted and listed once");
+
+inline constexpr std::size_t kCasas = 1024;
+static_assert(kCasas >= 2 * std::size(kNomes));
+
+struct Tabela {
+  std::array<std::int16_t, kCasas> numero{};  // -1 when free
+  std::array<std::uint32_t, std::size(kNomes)> espalho{};
+};
+
+constexpr Tabela Montar() {
+  Tabela t;
+  t.numero.fill(-1);
+  for (int i = 0; i < kQuantidade; ++i) {
+    const std::uint32_t e = EspalhoNome::De(kNomes[i]);
+    t.espalho[static_cast<std::size_t>(i)] = e;
+    std::size_t c = e & (kCasas - 1);
+    while (t.numero[c] >= 0) c = (c + 1) & (kCasas - 1);
+    t.numero[c] = static_cast<std::int16_t>(i);
+  }
+  return t;
+}
+
+inline constexpr Tabela kTabela = Montar();
+
+}  // namespace detalhe
+
+// The number of the name of n bytes at nome (any case) whose EspalhoNome is espalho,
+// or -1: what indexing a document asks for every tag.
+constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho) {
+  for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
+    const int i = detalhe::kTabela.numero[c];
+    if (i < 0) return -1;
+    if (detalhe::kTabela.espalho[static_cast<std::size_t>(i)] != espalho) continue;
+    const std::string_view k = kNomes[i];
+    if (k.size() != n) continue;
+    std::size_t j = 0;
+    while (j < n && Maiuscula(nome[j]) == k[j]) ++j;
+    if (j == n) return i;
+  }
+}
+
+}  // namespace nfe::nomes_conhecidos

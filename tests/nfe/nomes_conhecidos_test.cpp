@@ -1,0 +1,48 @@
+#include "nfe/nomes_conhecidos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nfe/espalho_nome.h"
+#include "nfe/nome_tag.h"
+
+namespace nfe {
+namespace {
+
+std::string Minusculas(std::string_view nome) {
+  std::string r(nome);
+  for (char& c : r) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  return r;
+}
+
+// The compile-time search and the run-time table must give every listed name, in any
+// case, the same number: a tag filed under one and asked for by the other would
+// otherwise read as absent.
+TEST(NomesConhecidos, EveryListedNameHasOneNumberInAnyCaseAtCompileAndRunTime) {
+  for (int i = 0; i < nomes_conhecidos::kQuantidade; ++i) {
+    const std::string_view nome = nomes_conhecidos::kNomes[i];
+    for (const std::string& escrito : {std::string(nome), Minusculas(nome)}) {
+      EXPECT_EQ(nomes_conhecidos::Numero(escrito), i) << escrito;
+      EXPECT_EQ(nomes_conhecidos::NumeroDe(escrito.data(), escrito.size(),
+                                           EspalhoNome::De(escrito)),
+                i)
+          << escrito;
+      EXPECT_EQ(NomeTag(escrito).Numero(), i) << escrito;
+    }
+  }
+}
+
+TEST(NomesConhecidos, OtherNamesHaveNone) {
+  for (const std::string_view nome : {"", "vBCX", "vB", "det nItem=\"1\"", "DE", "zzz", "v BC"}) {
+    EXPECT_EQ(nomes_conhecidos::Numero(nome), -1) << nome;
+    EXPECT_EQ(nomes_conhecidos::NumeroDe(nome.data(), nome.size(), EspalhoNome::De(nome)), -1)
+        << nome;
+  }
+  static_assert(NomeTag("vBC").Numero() == nomes_conhecidos::Numero("VBC"));
+  static_assert(NomeTag("vBC").Numero() >= 0);
+  static_assert(NomeTag("naoListado").Numero() == -1);
+}
+
+}  // namespace
+}  // namespace nfe
