@@ -409,6 +409,27 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
   return t;
 }
 
+std::string_view TLeitor::ConteudoCampo(const NomeTag& tag) {
+  const std::string_view g = grupo_.texto;
+  // A group cut from the document looks its tags up in the document's index.
+  if (grupo_.dono == arquivo_ && !g.empty() && tag.Indexavel()) {
+    if (const IndiceTagsDocumento* documento = IndiceDoArquivo()) {
+      const IndiceTagsDocumento::Nome nome =
+          documento->Procurar(tag.Nome(), tag.Espalho(), tag.Numero());
+      if (!nome.Existe()) return {};
+      const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
+      const std::size_t ate = de + g.size();
+      std::size_t a, fim;
+      documento->PrimeirasDoCampo(nome, de, ate, a, fim);
+      if (a == IndiceTagsDocumento::npos) return {};
+      const std::size_t inicio = a + tag.Nome().size() + 2;
+      if (fim == IndiceTagsDocumento::npos || fim < inicio) return {};
+      return Aparar(g.substr(inicio - de, fim - inicio));
+    }
+  }
+  return ConteudoCampo(tag, std::string_view{});
+}
+
 std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tagParada) {
   const std::string_view tagAparada = tag.Nome();
   const std::string_view g = grupo_.texto;
@@ -422,7 +443,8 @@ std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tag
       const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
       const std::size_t ate = de + g.size();
       std::size_t a, fim;
-      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho(), tag.Numero()), de, ate, a, fim);
+      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho(), tag.Numero()),
+                                  de, ate, a, fim);
       if (a == IndiceTagsDocumento::npos) return {};
       if (!parada.empty()) {
         const std::size_t p = documento->Primeira(parada, Forma::AbreMaiorSemCaixa, de, ate);
@@ -461,7 +483,35 @@ std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tag
 }
 
 TValorCampo TLeitor::LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_view tagParada) {
-  return Converter(tipo, tag.Nome(), ConteudoCampo(tag, tagParada));
+  return Converter(tipo, tag.Nome(), tagParada.empty() ? ConteudoCampo(tag) : ConteudoCampo(tag, tagParada));
+}
+
+namespace {
+
+bool Decimal(TTipoCampo tipo) {
+  return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
+         tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
+         tipo == TTipoCampo::tcDecimal10;
+}
+
+}  // namespace
+
+std::string TLeitor::LerTexto(const NomeTag& tag) { return DecodificarTextoCampo(ConteudoCampo(tag)); }
+
+std::string TLeitor::LerTextoBruto(const NomeTag& tag) { return std::string(ConteudoCampo(tag)); }
+
+std::int32_t TLeitor::LerInteiro(const NomeTag& tag) { return InteiroDosDigitos(ConteudoCampo(tag)); }
+
+cur TLeitor::LerMoeda(TTipoCampo tipo, const NomeTag& tag) {
+  if (!Decimal(tipo)) return LerCampo(tipo, tag).ComoCur();
+  const std::string_view c = ConteudoCampo(tag);
+  return c.empty() ? cur{} : cur(TextoParaDecimalPadrao(c, 0));
+}
+
+double TLeitor::LerReal(TTipoCampo tipo, const NomeTag& tag) {
+  if (!Decimal(tipo)) return LerCampo(tipo, tag).ComoDouble();
+  const std::string_view c = ConteudoCampo(tag);
+  return c.empty() ? 0.0 : TextoParaDecimalPadrao(c, 0);
 }
 
 std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag) {
@@ -489,6 +539,10 @@ std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag
 }
 
 std::string TLeitor::LerCNPJouCPF(std::string_view tagParada) {
+  if (tagParada.empty()) {
+    std::string documento = LerTexto("CNPJ");
+    return Aparar(documento).empty() ? LerTexto("CPF") : documento;
+  }
   std::string documento = LerCampo(TTipoCampo::tcTexto, "CNPJ", tagParada).ComoTexto();
   if (Aparar(documento).empty()) {
     documento = LerCampo(TTipoCampo::tcTexto, "CPF", tagParada).ComoTexto();

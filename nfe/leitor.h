@@ -111,6 +111,17 @@ class TLeitor {
   // "Tag <TAG> com conteúdo inválido. <content>".
   TValorCampo LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_view tagParada = {});
 
+  // LerCampo of one kind followed by the conversion the model stores it with, without
+  // the intermediate value; what the invoice readers call for nearly every field.
+  // LerTexto is LerCampo(tcTexto, tag).ComoTexto(); LerTextoBruto the same with
+  // tcTextoBruto; LerInteiro is LerCampo(tcInteiro, tag).ComoInteiro(); LerMoeda and
+  // LerReal are LerCampo(tipo, tag).ComoCur() and .ComoDouble().
+  std::string LerTexto(const NomeTag& tag);
+  std::string LerTextoBruto(const NomeTag& tag);
+  std::int32_t LerInteiro(const NomeTag& tag);
+  cur LerMoeda(TTipoCampo tipo, const NomeTag& tag);
+  double LerReal(TTipoCampo tipo, const NomeTag& tag);
+
   // Reads the value of an attribute of the current group. atributo is searched as
   // given, usually with its "=" ("Id="), as a plain case-sensitive substring (it also
   // matches inside longer names and text). When tag is given and found, an atributo
@@ -153,6 +164,8 @@ class TLeitor {
   }
   void IndexarArquivo();
   std::string_view ConteudoCampo(const NomeTag& tag, std::string_view tagParada);
+  // ConteudoCampo without a stop tag, through the document's index when it can.
+  std::string_view ConteudoCampo(const NomeTag& tag);
 
   Buffer arquivo_;
   std::string_view restricao_;  // what level 0 is while restricted; empty when not

@@ -45,21 +45,19 @@ class Linhas {
   explicit Linhas(TLeitor& leitor) : leitor_(leitor) {}
 
   std::string Texto(const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
+    if (tipo == TTipoCampo::tcTexto) return leitor_.LerTexto(tag);
+    if (tipo == TTipoCampo::tcTextoBruto) return leitor_.LerTextoBruto(tag);
     return leitor_.LerCampo(tipo, tag).ComoTexto();
   }
-  std::int32_t Inteiro(const NomeTag& tag) {
-    return leitor_.LerCampo(TTipoCampo::tcInteiro, tag).ComoInteiro();
-  }
-  cur Moeda(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerCampo(tipo, tag).ComoCur(); }
-  double Real(TTipoCampo tipo, const NomeTag& tag) {
-    return leitor_.LerCampo(tipo, tag).ComoDouble();
-  }
+  std::int32_t Inteiro(const NomeTag& tag) { return leitor_.LerInteiro(tag); }
+  cur Moeda(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerMoeda(tipo, tag); }
+  double Real(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerReal(tipo, tag); }
   dt Data(const NomeTag& tag) { return leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora(); }
   // An absent or unknown code gives the table's first entry; the flag is not wanted.
   template <typename E>
   E Codigo(TTipoCampo tipo, const NomeTag& tag) {
     bool ok = false;
-    return CodigoParaEnumerado<E>(leitor_.LerCampo(tipo, tag).ComoTexto(), ok);
+    return CodigoParaEnumerado<E>(Texto(tag, tipo), ok);
   }
 
   // The group once: true when found, and then it is the current group.

@@ -21,20 +21,14 @@ class Campos {
  public:
   explicit Campos(TLeitor& leitor) : leitor_(leitor) {}
 
-  void Texto(std::string& destino, const NomeTag& tag) {
-    destino = leitor_.LerCampo(TTipoCampo::tcTexto, tag).ComoTexto();
-  }
-  void Bruto(std::string& destino, const NomeTag& tag) {
-    destino = leitor_.LerCampo(TTipoCampo::tcTextoBruto, tag).ComoTexto();
-  }
-  void Inteiro(std::int32_t& destino, const NomeTag& tag) {
-    destino = leitor_.LerCampo(TTipoCampo::tcInteiro, tag).ComoInteiro();
-  }
+  void Texto(std::string& destino, const NomeTag& tag) { destino = leitor_.LerTexto(tag); }
+  void Bruto(std::string& destino, const NomeTag& tag) { destino = leitor_.LerTextoBruto(tag); }
+  void Inteiro(std::int32_t& destino, const NomeTag& tag) { destino = leitor_.LerInteiro(tag); }
   void Moeda(cur& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDecimal2) {
-    destino = leitor_.LerCampo(tipo, tag).ComoCur();
+    destino = leitor_.LerMoeda(tipo, tag);
   }
   void Decimal(double& destino, const NomeTag& tag, TTipoCampo tipo) {
-    destino = leitor_.LerCampo(tipo, tag).ComoDouble();
+    destino = leitor_.LerReal(tipo, tag);
   }
   void Data(dt& destino, const NomeTag& tag, TTipoCampo tipo) {
     destino = leitor_.LerCampo(tipo, tag).ComoDataHora();
@@ -43,7 +37,7 @@ class Campos {
   template <typename E>
   void Codigo(E& destino, const NomeTag& tag) {
     bool ok = false;
-    destino = CodigoParaEnumerado<E>(leitor_.LerCampo(TTipoCampo::tcTexto, tag).ComoTexto(), ok);
+    destino = CodigoParaEnumerado<E>(leitor_.LerTexto(tag), ok);
   }
   void CNPJCPF(std::string& destino) { destino = leitor_.LerCNPJouCPF(); }
 

@@ -187,6 +187,43 @@ TEST_P(LerCampo, ReadsTheTypedValue) {
   EXPECT_EQ(denovo.ComoTexto(), c.esperado);
 }
 
+// The result of a read as text, or the message it raised.
+template <typename Ler>
+std::string Resultado(Ler ler) {
+  try {
+    return "= " + ler();
+  } catch (const std::exception& e) {
+    return std::string("raised ") + e.what();
+  }
+}
+
+// The typed reads skip the intermediate value; they must give what converting it gives,
+// for every content of the table, whatever kind the field is read as.
+TEST_P(LerCampo, TypedReadsGiveTheValueConverted) {
+  const CasoCampo& c = GetParam();
+  if (!c.parada.empty()) return;  // typed reads take no stop tag
+  TLeitor leitor;
+  leitor.DefinirArquivo("<grupo>" + c.grupo + "</grupo>");
+  leitor.DefinirGrupo(leitor.Arquivo());
+  const NomeTag tag(c.tag);
+  const auto campo = [&](TTipoCampo tipo) { return leitor.LerCampo(tipo, tag); };
+  EXPECT_EQ(Resultado([&] { return leitor.LerTexto(tag); }),
+            Resultado([&] { return campo(TTipoCampo::tcTexto).ComoTexto(); }));
+  EXPECT_EQ(Resultado([&] { return leitor.LerTextoBruto(tag); }),
+            Resultado([&] { return campo(TTipoCampo::tcTextoBruto).ComoTexto(); }));
+  EXPECT_EQ(Resultado([&] { return std::to_string(leitor.LerInteiro(tag)); }),
+            Resultado([&] { return std::to_string(campo(TTipoCampo::tcInteiro).ComoInteiro()); }));
+  for (const TTipoCampo tipo : {TTipoCampo::tcDecimal2, TTipoCampo::tcDecimal10, TTipoCampo::tcInteiro,
+                                TTipoCampo::tcTexto, TTipoCampo::tcData}) {
+    EXPECT_EQ(Resultado([&] { return leitor.LerMoeda(tipo, tag).ParaTexto(); }),
+              Resultado([&] { return campo(tipo).ComoCur().ParaTexto(); }))
+        << static_cast<int>(tipo);
+    EXPECT_EQ(Resultado([&] { return std::to_string(leitor.LerReal(tipo, tag)); }),
+              Resultado([&] { return std::to_string(campo(tipo).ComoDouble()); }))
+        << static_cast<int>(tipo);
+  }
+}
+
 using enum TTipoCampo;
 using enum TTipoValor;
 
