@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUELTRA_BUSCA_AVX2 1
+#endif
 
 namespace nfe {
 
@@ -27,6 +31,37 @@ bool Par(const char* p, char a, char b, unsigned char dobra) {
   return p[0] == a && static_cast<char>(static_cast<unsigned char>(p[1]) | dobra) == b;
 }
 
+#if defined(QUELTRA_BUSCA_AVX2)
+// Thirty-two places per step on processors that have AVX2 (checked once, at run
+// time): the whole-text searches of an invoice are a tenth of its reading. Returns
+// the first match in [i, n - 33] or the first i it did not look at.
+__attribute__((target("avx2"))) std::size_t ParesAvx2(const char* d, std::size_t i, std::size_t n,
+                                                     char a, char b, unsigned char dobra,
+                                                     bool& achou) {
+  const __m256i vetorA = _mm256_set1_epi8(a);
+  const __m256i vetorB = _mm256_set1_epi8(b);
+  const __m256i vetorDobra = _mm256_set1_epi8(static_cast<char>(dobra));
+  for (; i + 33 <= n; i += 32) {
+    const __m256i primeiros = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i segundos = _mm256_or_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 1)), vetorDobra);
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+        _mm256_cmpeq_epi8(primeiros, vetorA), _mm256_cmpeq_epi8(segundos, vetorB))));
+    if (bits != 0) {
+      achou = true;
+      return i + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+  }
+  achou = false;
+  return i;
+}
+
+bool TemAvx2() {
+  static const bool tem = __builtin_cpu_supports("avx2");
+  return tem;
+}
+#endif
+
 }  // namespace
 
 std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bool dobrar) {
@@ -38,6 +73,13 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
   const std::uint64_t padraoB = kUns * static_cast<unsigned char>(b);
   const std::uint64_t dobraB = kUns * dobra;
   std::size_t i = de;
+#if defined(QUELTRA_BUSCA_AVX2)
+  if (n - i >= 64 && TemAvx2()) {
+    bool achou = false;
+    i = ParesAvx2(d, i, n, a, b, dobra, achou);
+    if (achou) return i;
+  }
+#endif
 #if defined(__SSE2__)
   // Sixteen places per step where the processor has the instructions for it (every
   // x86-64 has): one bit per place where both bytes match.
