@@ -340,6 +340,10 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
   if (fimIndexado) nomeFim = indice->Procurar(fim, tagDoFim.Espalho(), tagDoFim.Numero());
   if (inicioIndexado) {
     nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio, tagInicio.Espalho(), tagInicio.Numero());
+    // Most groups asked of an invoice are not in it: without a start tag of the name
+    // anywhere there is nothing to cut. (Skipping the repeated-group bookkeeping below
+    // is harmless: what it remembers stays true.)
+    if (!nomeInicio.Existe()) return {};
   }
 
   std::string padrao;  // the pattern searched without the index
