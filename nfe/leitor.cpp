@@ -508,8 +508,7 @@ std::int32_t TLeitor::LerInteiro(const NomeTag& tag) { return InteiroDosDigitos(
 
 cur TLeitor::LerMoeda(TTipoCampo tipo, const NomeTag& tag) {
   if (!Decimal(tipo)) return LerCampo(tipo, tag).ComoCur();
-  const std::string_view c = ConteudoCampo(tag);
-  return c.empty() ? cur{} : cur(TextoParaDecimalPadrao(c, 0));
+  return TextoParaMoeda(ConteudoCampo(tag));
 }
 
 double TLeitor::LerReal(TTipoCampo tipo, const NomeTag& tag) {

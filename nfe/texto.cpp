@@ -108,6 +108,40 @@ double TextoParaDecimalPadrao(std::string_view texto, double padrao) {
   return valor;
 }
 
+cur TextoParaMoeda(std::string_view texto) {
+  const std::string_view t = Aparar(texto);
+  if (t.empty()) return cur{};
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  bool negativo = false;
+  if (t[i] == '+' || t[i] == '-') negativo = t[i++] == '-';
+  std::uint64_t escalado = 0;  // wraps only past nineteen digits, which are not taken
+  std::size_t digitos = 0;
+  while (i < n && Digito(t[i])) {
+    escalado = escalado * 10 + static_cast<unsigned>(t[i++] - '0');
+    ++digitos;
+  }
+  std::size_t decimais = 0;
+  if (i < n && (t[i] == '.' || t[i] == ',')) {
+    ++i;
+    while (i < n && Digito(t[i]) && decimais < 5) {
+      escalado = escalado * 10 + static_cast<unsigned>(t[i++] - '0');
+      ++decimais;
+    }
+  }
+  // Below 2^40 scaled, the double of the text times 10^4 lies within 2^-12 of the
+  // integer, far from any half, so rounding it gives the integer itself.
+  if (i == n && digitos > 0 && digitos + decimais <= 15 && decimais <= 4) {
+    static constexpr std::uint64_t kEscalas[] = {10000, 1000, 100, 10, 1};
+    escalado *= kEscalas[decimais];
+    if (escalado < (std::uint64_t{1} << 40)) {
+      const auto valor = static_cast<std::int64_t>(escalado);
+      return cur::DeEscalado(negativo ? -valor : valor);
+    }
+  }
+  return cur(TextoParaDecimalPadrao(texto, 0));
+}
+
 std::size_t ContarCaracteres(std::string_view texto) {
   std::size_t quantidade = 0;
   for (char c : texto) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "nfe/valores.h"
+
 namespace nfe {
 
 // True when the text has no characters; blanks count as content.
@@ -29,6 +31,11 @@ double TextoParaDecimal(std::string_view texto);
 // padrao when the text is empty or not a number as TextoParaDecimal reads it; never
 // raises.
 double TextoParaDecimalPadrao(std::string_view texto, double padrao);
+
+// cur(TextoParaDecimalPadrao(texto, 0)): an amount as the model stores it. Amounts
+// of up to four decimals and fifteen digits, nearly all of an invoice's, are read
+// straight into the scaled integer, which is what the double would round to.
+cur TextoParaMoeda(std::string_view texto);
 
 // Number of code points of a UTF-8 text (a byte that starts no sequence counts as
 // one character, so malformed text still has a length).

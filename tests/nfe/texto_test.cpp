@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "nfe/erros.h"
 
@@ -99,6 +100,33 @@ TEST(TextoParaDecimalPadrao, GivesTheDefaultInsteadOfRaising) {
   };
   for (const auto& c : casos) {
     EXPECT_EQ(TextoParaDecimalPadrao(c.texto, c.padrao), c.valor) << c.texto;
+  }
+}
+
+// Amounts read straight into the scaled integer must be what the double gives, for
+// every number of decimals and magnitude up to where the quick road hands over, and
+// for the shapes it does not take.
+TEST(TextoParaMoeda, GivesWhatTheDoubleGives) {
+  std::mt19937 rng(13);
+  const auto digitos = [&rng](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  std::vector<std::string> textos = {"",     " ",     "0",      "-0",   "+1",       "5.",
+                                     ".5",   "-.5",   "1,5",    "abc",  "1.234,56", " 7 ",
+                                     "1e3",  "0.00015", "0.00005", "-0.00005", "99999999.9999",
+                                     "109951162.7775", "109951162.7776", "1099511627.775"};
+  for (int caso = 0; caso < 20000; ++caso) {
+    std::string texto = rng() % 4 == 0 ? "-" : "";
+    texto += digitos(1 + static_cast<int>(rng() % 14));
+    const int decimais = static_cast<int>(rng() % 7);
+    if (decimais > 0 || rng() % 5 == 0) texto += rng() % 2 == 0 ? '.' : ',';
+    texto += digitos(decimais);
+    textos.push_back(texto);
+  }
+  for (const std::string& texto : textos) {
+    ASSERT_EQ(TextoParaMoeda(texto), cur(TextoParaDecimalPadrao(texto, 0))) << texto;
   }
 }
 
