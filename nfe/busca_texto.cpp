@@ -56,6 +56,22 @@ __attribute__((target("avx2"))) std::size_t ParesAvx2(const char* d, std::size_t
   return i;
 }
 
+__attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::size_t n, char c,
+                                                         std::vector<std::uint32_t>& posicoes) {
+  const __m256i vetor = _mm256_set1_epi8(c);
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const auto baixo = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), vetor)));
+    const auto alto = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32)), vetor)));
+    for (std::uint64_t bits = baixo | (std::uint64_t{alto} << 32); bits != 0; bits &= bits - 1) {
+      posicoes.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    }
+  }
+  return i;
+}
+
 bool TemAvx2() {
   static const bool tem = __builtin_cpu_supports("avx2");
   return tem;
@@ -123,6 +139,29 @@ std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::si
     const std::size_t inicio = p - k;
     if (inicio + m > texto.size()) return std::string_view::npos;
     if (std::memcmp(texto.data() + inicio, padrao.data(), m) == 0) return inicio;
+  }
+}
+
+void PosicoesDoByte(std::string_view texto, char c, std::vector<std::uint32_t>& posicoes) {
+  posicoes.clear();
+  const char* const d = texto.data();
+  const std::size_t n = texto.size();
+  std::size_t i = 0;
+#if defined(QUELTRA_BUSCA_AVX2)
+  if (TemAvx2()) i = PosicoesAvx2(d, n, c, posicoes);
+#endif
+#if defined(__SSE2__)
+  const __m128i vetor = _mm_set1_epi8(c);
+  for (; i + 16 <= n; i += 16) {
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), vetor)));
+         bits != 0; bits &= bits - 1) {
+      posicoes.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(bits))));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (d[i] == c) posicoes.push_back(static_cast<std::uint32_t>(i));
   }
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace nfe {
 
@@ -16,5 +18,11 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
 
 // texto.find(padrao, de), faster for tag patterns.
 std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::size_t de = 0);
+
+// Replaces posicoes with every position of the byte c in texto, in order. Sixty-four
+// bytes are compared at once and the matches read off the resulting bits, so a byte
+// that comes every few dozen places costs no mispredicted branch per occurrence.
+// texto must be shorter than 2^32 bytes.
+void PosicoesDoByte(std::string_view texto, char c, std::vector<std::uint32_t>& posicoes);
 
 }  // namespace nfe

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "nfe/busca_texto.h"
+
 namespace nfe {
 
 namespace {
@@ -16,20 +18,6 @@ using Forma = IndiceTagsDocumento::Forma;
 
 constexpr unsigned char Maiuscula(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
-// The next '<' at or after p, or null. Tags come every twenty bytes or so, where a
-// call to memchr costs more than the search.
-const char* ProximoMenor(const char* p, const char* fim) {
-#if defined(__SSE2__)
-  const __m128i menor = _mm_set1_epi8('<');
-  for (; fim - p >= 16; p += 16) {
-    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), menor)));
-    if (bits != 0) return p + __builtin_ctz(bits);
-  }
-#endif
-  return static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p)));
 }
 
 // Where the tag name starting at nome ends: at the first '>', ':' or '<', or blank
@@ -118,9 +106,10 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   if (texto.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
-  for (const char* p = inicio; p < fim; ++p) {
-    p = ProximoMenor(p, fim);
-    if (p == nullptr) break;
+  PosicoesDoByte(texto, '<', menores_);
+  const std::size_t quantos = menores_.size();
+  for (std::size_t j = 0; j < quantos; ++j) {
+    const char* const p = inicio + menores_[j];
     const bool fecha = p + 1 < fim && p[1] == '/';
     const char* const nome = p + (fecha ? 2 : 1);
     // A name of the searched forms ends at the first of these; beyond the longest
@@ -132,21 +121,17 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     const std::size_t n = static_cast<std::size_t>(q - nome);
     Marca marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha),
                 terminou, 0};
-    if (!fecha && terminou == kMaior) {
+    if (!fecha && terminou == kMaior && j + 1 < quantos) {
       // Most tags are simple fields, whose end tag need not be looked up again.
-      const char* const r = ProximoMenor(q + 1, fim);
-      if (r != nullptr && static_cast<std::size_t>(fim - r) >= n + 3 && r[1] == '/' &&
-          r[n + 2] == '>' && Iguais(r + 2, nome, n) && r - p <= 0xFFFF) {
+      const char* const r = inicio + menores_[j + 1];
+      if (static_cast<std::size_t>(fim - r) >= n + 3 && r[1] == '/' && r[n + 2] == '>' &&
+          Iguais(r + 2, nome, n) && r - p <= 0xFFFF) {
         marca.par = static_cast<std::uint16_t>(r - p);
-        p = r;
-      } else if (r != nullptr) {
-        p = r - 1;
-      } else {
-        p = fim - 1;
+        ++j;
       }
     }
     const std::uint32_t espalho = EspalhoNome::DeTexto(nome, n, fim);
-    int id = nomes_conhecidos::NumeroDe(nome, n, espalho);
+    int id = nomes_conhecidos::NumeroDe(nome, n, espalho, static_cast<std::size_t>(fim - nome) >= n + 8);
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
     lidas_.push_back({id, marca});
   }

@@ -124,6 +124,7 @@ class IndiceTagsDocumento {
   std::vector<std::string_view> chaves_;  // each unlisted name as first written
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
+  std::vector<std::uint32_t> menores_;         // where each '<' is, while building
   std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.

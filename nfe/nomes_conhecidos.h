@@ -8,7 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "nfe/espalho_nome.h"
 
@@ -125,17 +127,74 @@ constexpr Tabela Montar() {
 
 inline constexpr Tabela kTabela = Montar();
 
+// The names again, each folded as EspalhoNome folds (bit 5 of every byte cleared) and
+// followed by at least eight zero bytes, so that a name is compared a word at a time.
+inline constexpr std::size_t kPasso = 8;
+constexpr std::size_t BytesGuardados() {
+  std::size_t total = 0;
+  for (const std::string_view n : kNomes) total += (n.size() / kPasso + 2) * kPasso;
+  return total;
+}
+struct Guardados {
+  std::array<unsigned char, BytesGuardados()> bytes{};
+  std::array<std::uint32_t, std::size(kNomes)> inicio{};
+};
+constexpr Guardados MontarGuardados() {
+  Guardados g;
+  std::size_t em = 0;
+  for (std::size_t i = 0; i < std::size(kNomes); ++i) {
+    g.inicio[i] = static_cast<std::uint32_t>(em);
+    for (std::size_t j = 0; j < kNomes[i].size(); ++j) {
+      g.bytes[em + j] = static_cast<unsigned char>(static_cast<unsigned char>(kNomes[i][j]) & 0xDFu);
+    }
+    em += (kNomes[i].size() / kPasso + 2) * kPasso;
+  }
+  return g;
+}
+inline constexpr Guardados kGuardados = MontarGuardados();
+
+inline std::uint64_t Palavra(const void* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the n bytes at nome, of which eight more can be read, are listed name i in
+// any case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only
+// bytes that clearing bit 5 could confuse with a name's letters and digits).
+inline bool IguaisGuardado(const char* nome, std::size_t n, int i) {
+  const unsigned char* g =
+      kGuardados.bytes.data() + kGuardados.inicio[static_cast<std::size_t>(i)];
+  constexpr std::uint64_t kUns = 0x0101010101010101ULL;
+  std::uint64_t diferencas = 0, baixos = 0;
+  for (std::size_t j = 0; j < n; j += kPasso) {
+    const std::size_t resto = n - j;
+    const std::uint64_t mascara =
+        resto >= kPasso ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * resto)) - 1;
+    const std::uint64_t w = Palavra(nome + j) | ~mascara;
+    diferencas |= ((w & 0xDFDFDFDFDFDFDFDFULL) ^ Palavra(g + j)) & mascara;
+    baixos |= (w - kUns * 0x20) & ~w & (kUns * 0x80);
+  }
+  return diferencas == 0 && baixos == 0;
+}
+
 }  // namespace detalhe
 
 // The number of the name of n bytes at nome (any case) whose EspalhoNome is espalho,
-// or -1: what indexing a document asks for every tag.
-constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho) {
+// or -1: what indexing a document asks for every tag. When eight bytes past the name
+// can be read (legivel), names are compared a word at a time.
+constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho,
+                       bool legivel = false) {
   for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
     const int i = detalhe::kTabela.numero[c];
     if (i < 0) return -1;
     if (detalhe::kTabela.espalho[static_cast<std::size_t>(i)] != espalho) continue;
     const std::string_view k = kNomes[i];
     if (k.size() != n) continue;
+    if (!std::is_constant_evaluated() && legivel) {
+      if (detalhe::IguaisGuardado(nome, n, i)) return i;
+      continue;
+    }
     std::size_t j = 0;
     while (j < n && Maiuscula(nome[j]) == k[j]) ++j;
     if (j == n) return i;

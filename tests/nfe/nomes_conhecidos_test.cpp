@@ -29,11 +29,27 @@ TEST(NomesConhecidos, EveryListedNameHasOneNumberInAnyCaseAtCompileAndRunTime) {
                 i)
           << escrito;
       EXPECT_EQ(NomeTag(escrito).Numero(), i) << escrito;
+      // As indexing asks, with the bytes that follow a name in a document readable.
+      const std::string seguido = escrito + ">resto do texto";
+      EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), escrito.size(),
+                                           EspalhoNome::De(escrito), true),
+                i)
+          << escrito;
     }
   }
 }
 
 TEST(NomesConhecidos, OtherNamesHaveNone) {
+  // Clearing bit 5 turns digits into control characters, which the word compare
+  // must tell apart: same hash, same folded bytes, another name.
+  const std::string parecido = std::string("X\x15\x10\x19") + "CERTIFICATE";
+  ASSERT_EQ(EspalhoNome::De(parecido), EspalhoNome::De("X509CERTIFICATE"));
+  const std::string seguido = parecido + "</X509Certificate>";
+  EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), parecido.size(),
+                                       EspalhoNome::De(parecido), true),
+            -1);
+  EXPECT_EQ(nomes_conhecidos::Numero(parecido), -1);
+
   for (const std::string_view nome : {"", "vBCX", "vB", "det nItem=\"1\"", "DE", "zzz", "v BC"}) {
     EXPECT_EQ(nomes_conhecidos::Numero(nome), -1) << nome;
     EXPECT_EQ(nomes_conhecidos::NumeroDe(nome.data(), nome.size(), EspalhoNome::De(nome)), -1)
