@@ -107,20 +107,21 @@ static_assert(Ordenados(), "the names must be upper case, sorted and listed once
 inline constexpr std::size_t kCasas = 1024;
 static_assert(kCasas >= 2 * std::size(kNomes));
 
-struct Tabela {
-  std::array<std::int16_t, kCasas> numero{};  // -1 when free
-  std::array<std::uint32_t, std::size(kNomes)> espalho{};
+// One slot holds all a probe looks at, so that it costs a single load.
+struct Casa {
+  std::uint32_t espalho = 0;
+  std::int16_t numero = -1;  // -1 when free
+  std::uint16_t tamanho = 0;
 };
+using Tabela = std::array<Casa, kCasas>;
 
 constexpr Tabela Montar() {
-  Tabela t;
-  t.numero.fill(-1);
+  Tabela t{};
   for (int i = 0; i < kQuantidade; ++i) {
     const std::uint32_t e = EspalhoNome::De(kNomes[i]);
-    t.espalho[static_cast<std::size_t>(i)] = e;
     std::size_t c = e & (kCasas - 1);
-    while (t.numero[c] >= 0) c = (c + 1) & (kCasas - 1);
-    t.numero[c] = static_cast<std::int16_t>(i);
+    while (t[c].numero >= 0) c = (c + 1) & (kCasas - 1);
+    t[c] = Casa{e, static_cast<std::int16_t>(i), static_cast<std::uint16_t>(kNomes[i].size())};
   }
   return t;
 }
@@ -186,11 +187,11 @@ inline bool IguaisGuardado(const char* nome, std::size_t n, int i) {
 constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho,
                        bool legivel = false) {
   for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
-    const int i = detalhe::kTabela.numero[c];
+    const detalhe::Casa casa = detalhe::kTabela[c];
+    const int i = casa.numero;
     if (i < 0) return -1;
-    if (detalhe::kTabela.espalho[static_cast<std::size_t>(i)] != espalho) continue;
+    if (casa.espalho != espalho || casa.tamanho != n) continue;
     const std::string_view k = kNomes[i];
-    if (k.size() != n) continue;
     if (!std::is_constant_evaluated() && legivel) {
       if (detalhe::IguaisGuardado(nome, n, i)) return i;
       continue;
