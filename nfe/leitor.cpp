@@ -339,7 +339,9 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
   const bool inicioIndexado = indice != nullptr && tagInicio.Indexavel();
   if (fimIndexado) nomeFim = indice->Procurar(fim, tagDoFim.Espalho(), tagDoFim.Numero());
   if (inicioIndexado) {
-    nomeInicio = inicio == fim ? nomeFim : indice->Procurar(inicio, tagInicio.Espalho(), tagInicio.Numero());
+    nomeInicio = &tagDoFim == &tagInicio || inicio == fim
+                     ? nomeFim
+                     : indice->Procurar(inicio, tagInicio.Espalho(), tagInicio.Numero());
     // Most groups asked of an invoice are not in it: without a start tag of the name
     // anywhere there is nothing to cut. (Skipping the repeated-group bookkeeping below
     // is harmless: what it remembers stays true.)
@@ -404,7 +406,9 @@ std::string_view TLeitor::ExtrairGrupo(int nivel, const NomeTag& tagInicio, cons
   if (s == npos) return {};
 
   t.remove_prefix(s);
-  const std::size_t c = acharFecho(t);
+  // The first end tag at or after the start tag is the first one found above, which
+  // lies at or after it: no search again.
+  const std::size_t c = e != npos && e >= s ? e - s : acharFecho(t);
   t = AparaDireita(t.substr(0, c == npos ? l + 2 : c + l + 3));
   niveis_[nivel].texto = t;
   Compartilhar(niveis_[nivel].dono, base.dono);
