@@ -239,11 +239,9 @@ std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::si
   return npos;
 }
 
-void IndiceTagsDocumento::PrimeirasDoCampo(const Nome& nome, std::size_t de, std::size_t ate,
-                                           std::size_t& abre, std::size_t& fecha) const {
-  abre = npos;
-  fecha = npos;
-  if (!nome.Existe() || de >= ate) return;
+void IndiceTagsDocumento::PrimeirasDoCampoLongo(const Nome& nome, std::size_t de,
+                                                std::size_t ate, std::size_t& abre,
+                                                std::size_t& fecha) const {
   const std::size_t k = static_cast<std::size_t>(nome.id_);
   const std::uint32_t final = primeiraDaChave_[k + 1];
   std::uint32_t i = PrimeiraDesde(nome.id_, de);

@@ -88,7 +88,37 @@ class IndiceTagsDocumento {
   // Primeira in both forms of a simple field at once, "<N>" and "</N>" without regard
   // to case: the first of each that lies wholly inside [de, ate), or npos.
   void PrimeirasDoCampo(const Nome& nome, std::size_t de, std::size_t ate, std::size_t& abre,
-                        std::size_t& fecha) const;
+                        std::size_t& fecha) const {
+    abre = npos;
+    fecha = npos;
+    if (!nome.Existe() || de >= ate) return;
+    // Answered here when the remembered mark, or the one after it (the same field of
+    // the next item), is the name's first at or after de and either lies beyond the
+    // group or is the field itself; anything else takes the long road.
+    const auto k = static_cast<std::size_t>(nome.id_);
+    const std::uint32_t comeco = primeiraDaChave_[k];
+    const std::uint32_t final = primeiraDaChave_[k + 1];
+    std::uint32_t i = dica_[k];
+    if (i < final && marcas_[i].posicao < de) ++i;
+    if (i < final && marcas_[i].posicao >= de &&
+        (i == comeco || (marcas_[i - 1].posicao < de &&
+                         (marcas_[i - 1].par == 0 ||
+                          std::size_t{marcas_[i - 1].posicao} + marcas_[i - 1].par < de)))) {
+      const Marca m = marcas_[i];
+      const std::size_t tamanhoAbre = nome.nome_.size() + 2;
+      if (m.posicao + tamanhoAbre > ate) {
+        dica_[k] = i;
+        return;
+      }
+      if (m.par != 0) {
+        dica_[k] = i;
+        abre = m.posicao;
+        if (std::size_t{m.posicao} + m.par + tamanhoAbre + 1 <= ate) fecha = m.posicao + m.par;
+        return;
+      }
+    }
+    PrimeirasDoCampoLongo(nome, de, ate, abre, fecha);
+  }
 
  private:
   // How a tag ends after its name; with the slash, the written form of the tag.
@@ -114,6 +144,8 @@ class IndiceTagsDocumento {
   void Crescer();
   // Index into marcas_ of the name's first mark at or after de.
   std::uint32_t PrimeiraDesde(int id, std::size_t de) const;
+  void PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate,
+                             std::size_t& abre, std::size_t& fecha) const;
 
   std::string_view texto_;
   // Buffers are kept between documents.
