@@ -96,14 +96,7 @@ class IndiceTagsDocumento {
     // the next item), is the name's first at or after de and either lies beyond the
     // group or is the field itself; anything else takes the long road.
     const auto k = static_cast<std::size_t>(nome.id_);
-    const std::uint32_t comeco = primeiraDaChave_[k];
-    const std::uint32_t final = primeiraDaChave_[k + 1];
-    std::uint32_t i = dica_[k];
-    if (i < final && marcas_[i].posicao < de) ++i;
-    if (i < final && marcas_[i].posicao >= de &&
-        (i == comeco || (marcas_[i - 1].posicao < de &&
-                         (marcas_[i - 1].par == 0 ||
-                          std::size_t{marcas_[i - 1].posicao} + marcas_[i - 1].par < de)))) {
+    if (const std::uint32_t i = PrimeiraPelaDica(k, de, dica_[k]); i != kSemDica) {
       const Marca m = marcas_[i];
       const std::size_t tamanhoAbre = nome.nome_.size() + 2;
       if (m.posicao + tamanhoAbre > ate) {
@@ -144,6 +137,21 @@ class IndiceTagsDocumento {
   void Crescer();
   // Index into marcas_ of the name's first mark at or after de.
   std::uint32_t PrimeiraDesde(int id, std::size_t de) const;
+  // The same when the remembered mark d or the one after it is that mark and no field
+  // starting before de ends after it; kSemDica when that cannot be told at once (then
+  // there may be no such mark at all).
+  static constexpr std::uint32_t kSemDica = 0xFFFFFFFF;
+  std::uint32_t PrimeiraPelaDica(std::size_t k, std::size_t de, std::uint32_t d) const {
+    const std::uint32_t comeco = primeiraDaChave_[k];
+    const std::uint32_t final = primeiraDaChave_[k + 1];
+    if (d < final && marcas_[d].posicao < de) ++d;
+    if (d >= final || marcas_[d].posicao < de) return kSemDica;
+    if (d == comeco) return d;
+    const Marca& antes = marcas_[d - 1];
+    if (antes.posicao >= de) return kSemDica;
+    if (antes.par != 0 && std::size_t{antes.posicao} + antes.par >= de) return kSemDica;
+    return d;
+  }
   void PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate,
                              std::size_t& abre, std::size_t& fecha) const;
 
