@@ -1,6 +1,6 @@
 // The XML code of every value of the model's enumerations, and the two lookups over
-// those tables. Both lookups scan the whole table so that a later entry overrides an
-// earlier one; codes compare whole, ASCII letters without case, nothing trimmed.
+// those tables. In both a later entry overrides an earlier one; codes compare whole,
+// ASCII letters without case, nothing trimmed.
 #pragma once
 
 #include <cstddef>
@@ -69,15 +69,15 @@ constexpr bool IgualSemCaixaAscii(std::string_view a, std::string_view b) {
 template <ComTabelaCodigo E>
 constexpr E CodigoParaEnumerado(std::string_view codigo, bool& ok) {
   const std::span<const EntradaCodigo<E>> entradas = EntradasLeitura<E>();
-  E resultado = entradas.front().valor;
-  ok = false;
-  for (const EntradaCodigo<E>& entrada : entradas) {
-    if (IgualSemCaixaAscii(entrada.codigo, codigo)) {
-      resultado = entrada.valor;
+  // From the end, so the first match is the last entry that matches.
+  for (auto entrada = entradas.rbegin(); entrada != entradas.rend(); ++entrada) {
+    if (IgualSemCaixaAscii(entrada->codigo, codigo)) {
       ok = true;
+      return entrada->valor;
     }
   }
-  return resultado;
+  ok = false;
+  return entradas.front().valor;
 }
 
 // The code of the last entry holding the value; the empty text when no entry holds it
