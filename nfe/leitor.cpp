@@ -534,11 +534,11 @@ std::string TLeitor::LerAtributo(std::string_view atributo, std::string_view tag
   if (a == npos) return {};
 
   std::string_view r = Aparar(g.substr(a + nome.size()));
-  const std::size_t dupla = r.find('"');
-  const std::size_t simples = r.find('\'');
-  const char aspa = (simples != npos && (dupla == npos || simples < dupla)) ? '\'' : '"';
-  const std::size_t abre = r.find(aspa);
+  // The first quote of either kind opens the value; looking for each kind through the
+  // rest of the text would cross the whole invoice for the kind it does not use.
+  const std::size_t abre = r.find_first_of("\"'");
   if (abre == npos) return {};
+  const char aspa = r[abre];
   r = Aparar(r.substr(abre + 1));
   const std::size_t fecha = r.find(aspa);
   if (fecha == npos || fecha == 0) return {};
