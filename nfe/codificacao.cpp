@@ -241,7 +241,7 @@ std::string UTF8ParaAnsi(std::string_view utf8) {
   return saida;
 }
 
-std::string NormalizarParaNativo(std::string_view bytes) {
+std::string_view NormalizarParaNativo(std::string_view bytes, std::string& apoio) {
   const Analise a = Analisar(bytes);
   const std::string_view corpo = bytes.substr(a.inicio);
   std::string_view antes = corpo;
@@ -250,17 +250,28 @@ std::string NormalizarParaNativo(std::string_view bytes) {
     antes = corpo.substr(0, a.declaracao.inicio);
     depois = corpo.substr(a.declaracao.fim);
   }
-  std::string saida;
   if (a.codificacao == Codificacao::UTF8) {
-    saida.reserve(antes.size() + depois.size());
-    saida.append(antes);
-    saida.append(depois);
+    // A UTF-8 file whose declaration, if any, opens it is already its native text.
+    if (depois.empty()) return antes;
+    if (antes.empty()) return depois;
+    apoio.clear();
+    apoio.reserve(antes.size() + depois.size());
+    apoio.append(antes);
+    apoio.append(depois);
   } else {
-    saida.reserve(antes.size() + depois.size() + depois.size() / 8);
-    AcrescentarAnsiComoUTF8(saida, antes);
-    AcrescentarAnsiComoUTF8(saida, depois);
+    apoio.clear();
+    apoio.reserve(antes.size() + depois.size() + depois.size() / 8);
+    AcrescentarAnsiComoUTF8(apoio, antes);
+    AcrescentarAnsiComoUTF8(apoio, depois);
   }
-  return saida;
+  return apoio;
+}
+
+std::string NormalizarParaNativo(std::string_view bytes) {
+  std::string apoio;
+  const std::string_view nativo = NormalizarParaNativo(bytes, apoio);
+  if (nativo.data() == apoio.data()) return apoio;
+  return std::string(nativo);
 }
 
 std::string NormalizarParaUTF8(std::string_view utf8) {

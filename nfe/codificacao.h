@@ -39,6 +39,9 @@ std::string UTF8ParaAnsi(std::string_view utf8);
 // byte-order mark and the XML declaration (the first processing instruction, when
 // its target is "xml") removed; what followed the declaration stays.
 std::string NormalizarParaNativo(std::string_view bytes);
+// The same as a view: of bytes itself when nothing but a leading byte-order mark and
+// declaration has to go (the usual UTF-8 file), else of apoio, which receives the text.
+std::string_view NormalizarParaNativo(std::string_view bytes, std::string& apoio);
 
 // The 38-character declaration <?xml version="1.0" encoding="UTF-8"?> followed by the
 // UTF-8 text without a declaration (or byte-order mark) of its own. A text that

@@ -120,8 +120,8 @@ bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
   if (regerar) {
     throw EVexaNFeException("Regeneração do XML não disponível: carregue com regerar = false");
   }
-  const std::string nativo = NormalizarParaNativo(texto);
-  const std::string_view todo = nativo;
+  std::string apoio;
+  const std::string_view todo = NormalizarParaNativo(texto, apoio);
   Proxima fimNFe(todo, "</NFe>");
   Proxima fimNfeProc(todo, "</nfeProc>");
   Proxima fimProcNFe(todo, "</procNFe>");

@@ -97,6 +97,9 @@ TEST(NormalizarParaNativo, DecodesToUTF8AndDropsMarkAndDeclaration) {
   for (const auto& c : casos) {
     EXPECT_EQ(NormalizarParaNativo(c.bytes), c.nativo) << c.nome;
     EXPECT_TRUE(UTF8Valido(NormalizarParaNativo(c.bytes))) << c.nome;
+    // The view gives the same text, whether it lies in the bytes or in the buffer.
+    std::string apoio = "left over from an earlier text";
+    EXPECT_EQ(NormalizarParaNativo(c.bytes, apoio), c.nativo) << c.nome;
   }
 }
 
