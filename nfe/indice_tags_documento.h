@@ -78,6 +78,12 @@ class IndiceTagsDocumento {
     return r;
   }
 
+  // Whether the text has no tag at all of the listed name with that number.
+  bool SemMarcas(int numero) const {
+    const auto k = static_cast<std::size_t>(numero);
+    return k + 1 < primeiraDaChave_.size() && primeiraDaChave_[k] == primeiraDaChave_[k + 1];
+  }
+
   // The offset of the first occurrence of the tag in `forma` that lies wholly inside
   // [de, ate) of the indexed text, or npos.
   std::size_t Primeira(const Nome& nome, Forma forma, std::size_t de, std::size_t ate) const;

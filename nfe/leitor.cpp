@@ -494,28 +494,24 @@ TValorCampo TLeitor::LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_v
   return Converter(tipo, tag.Nome(), tagParada.empty() ? ConteudoCampo(tag) : ConteudoCampo(tag, tagParada));
 }
 
-namespace {
-
-bool Decimal(TTipoCampo tipo) {
-  return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
-         tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
-         tipo == TTipoCampo::tcDecimal10;
+std::string TLeitor::LerTextoNoGrupo(const NomeTag& tag) {
+  return DecodificarTextoCampo(ConteudoCampo(tag));
 }
 
-}  // namespace
+std::string TLeitor::LerTextoBrutoNoGrupo(const NomeTag& tag) {
+  return std::string(ConteudoCampo(tag));
+}
 
-std::string TLeitor::LerTexto(const NomeTag& tag) { return DecodificarTextoCampo(ConteudoCampo(tag)); }
+std::int32_t TLeitor::LerInteiroNoGrupo(const NomeTag& tag) {
+  return InteiroDosDigitos(ConteudoCampo(tag));
+}
 
-std::string TLeitor::LerTextoBruto(const NomeTag& tag) { return std::string(ConteudoCampo(tag)); }
-
-std::int32_t TLeitor::LerInteiro(const NomeTag& tag) { return InteiroDosDigitos(ConteudoCampo(tag)); }
-
-cur TLeitor::LerMoeda(TTipoCampo tipo, const NomeTag& tag) {
+cur TLeitor::LerMoedaNoGrupo(TTipoCampo tipo, const NomeTag& tag) {
   if (!Decimal(tipo)) return LerCampo(tipo, tag).ComoCur();
   return TextoParaMoeda(ConteudoCampo(tag));
 }
 
-double TLeitor::LerReal(TTipoCampo tipo, const NomeTag& tag) {
+double TLeitor::LerRealNoGrupo(TTipoCampo tipo, const NomeTag& tag) {
   if (!Decimal(tipo)) return LerCampo(tipo, tag).ComoDouble();
   const std::string_view c = ConteudoCampo(tag);
   return c.empty() ? 0.0 : TextoParaDecimalPadrao(c, 0);

@@ -116,11 +116,23 @@ class TLeitor {
   // LerTexto is LerCampo(tcTexto, tag).ComoTexto(); LerTextoBruto the same with
   // tcTextoBruto; LerInteiro is LerCampo(tcInteiro, tag).ComoInteiro(); LerMoeda and
   // LerReal are LerCampo(tipo, tag).ComoCur() and .ComoDouble().
-  std::string LerTexto(const NomeTag& tag);
-  std::string LerTextoBruto(const NomeTag& tag);
-  std::int32_t LerInteiro(const NomeTag& tag);
-  cur LerMoeda(TTipoCampo tipo, const NomeTag& tag);
-  double LerReal(TTipoCampo tipo, const NomeTag& tag);
+  // A field the document holds no tag of at all (nearly half of those asked for) is
+  // answered here, without a call.
+  std::string LerTexto(const NomeTag& tag) {
+    return SemTagNoDocumento(tag) ? std::string() : LerTextoNoGrupo(tag);
+  }
+  std::string LerTextoBruto(const NomeTag& tag) {
+    return SemTagNoDocumento(tag) ? std::string() : LerTextoBrutoNoGrupo(tag);
+  }
+  std::int32_t LerInteiro(const NomeTag& tag) {
+    return SemTagNoDocumento(tag) ? 0 : LerInteiroNoGrupo(tag);
+  }
+  cur LerMoeda(TTipoCampo tipo, const NomeTag& tag) {
+    return Decimal(tipo) && SemTagNoDocumento(tag) ? cur{} : LerMoedaNoGrupo(tipo, tag);
+  }
+  double LerReal(TTipoCampo tipo, const NomeTag& tag) {
+    return Decimal(tipo) && SemTagNoDocumento(tag) ? 0.0 : LerRealNoGrupo(tipo, tag);
+  }
 
   // Reads the value of an attribute of the current group. atributo is searched as
   // given, usually with its "=" ("Id="), as a plain case-sensitive substring (it also
@@ -156,6 +168,22 @@ class TLeitor {
   class IndiceTags;
 
   Trecho TrechoDe(std::string_view texto) const;
+  static constexpr bool Decimal(TTipoCampo tipo) {
+    return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
+           tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
+           tipo == TTipoCampo::tcDecimal10;
+  }
+  // Whether the current group is part of the indexed document, which has no tag named
+  // tag (a listed name) in any form: then the field reads as absent.
+  bool SemTagNoDocumento(const NomeTag& tag) const {
+    return tag.Numero() >= 0 && grupo_.dono == arquivo_ && indiceArquivoDe_ == arquivo_ &&
+           indiceArquivoValido_ && indiceArquivo_->SemMarcas(tag.Numero());
+  }
+  std::string LerTextoNoGrupo(const NomeTag& tag);
+  std::string LerTextoBrutoNoGrupo(const NomeTag& tag);
+  std::int32_t LerInteiroNoGrupo(const NomeTag& tag);
+  cur LerMoedaNoGrupo(TTipoCampo tipo, const NomeTag& tag);
+  double LerRealNoGrupo(TTipoCampo tipo, const NomeTag& tag);
   // The tag index of Arquivo(), built on first use after each DefinirArquivo; null
   // when the text cannot be indexed. Asked for on every field read.
   const IndiceTagsDocumento* IndiceDoArquivo() {
