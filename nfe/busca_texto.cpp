@@ -36,8 +36,8 @@ bool Par(const char* p, char a, char b, unsigned char dobra) {
 // time): the whole-text searches of an invoice are a tenth of its reading. Returns
 // the first match in [i, n - 33] or the first i it did not look at.
 __attribute__((target("avx2"))) std::size_t ParesAvx2(const char* d, std::size_t i, std::size_t n,
-                                                     char a, char b, unsigned char dobra,
-                                                     bool& achou) {
+                                                      char a, char b, unsigned char dobra,
+                                                      bool& achou) {
   const __m256i vetorA = _mm256_set1_epi8(a);
   const __m256i vetorB = _mm256_set1_epi8(b);
   const __m256i vetorDobra = _mm256_set1_epi8(static_cast<char>(dobra));
@@ -66,7 +66,8 @@ __attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::siz
     const auto alto = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32)), vetor)));
     for (std::uint64_t bits = baixo | (std::uint64_t{alto} << 32); bits != 0; bits &= bits - 1) {
-      posicoes.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(bits))));
+      posicoes.push_back(
+          static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(bits))));
     }
   }
   return i;
@@ -104,8 +105,8 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
   const __m128i vetorDobra = _mm_set1_epi8(static_cast<char>(dobra));
   for (; i + 17 <= n; i += 16) {
     const __m128i primeiros = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    const __m128i segundos = _mm_or_si128(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1)), vetorDobra);
+    const __m128i segundos =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1)), vetorDobra);
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(primeiros, vetorA), _mm_cmpeq_epi8(segundos, vetorB))));
     if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(bits));
@@ -156,7 +157,8 @@ void PosicoesDoByte(std::string_view texto, char c, std::vector<std::uint32_t>& 
     for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(
              _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), vetor)));
          bits != 0; bits &= bits - 1) {
-      posicoes.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(bits))));
+      posicoes.push_back(
+          static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctz(bits))));
     }
   }
 #endif

@@ -29,8 +29,8 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
 #if defined(__SSE2__)
   if (fim - nome >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nome));
-    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
-                             _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
+    __m128i m =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
     m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
     if (!fecha) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -56,7 +56,8 @@ inline bool Iguais(const char* a, const char* b, std::size_t n) {
 inline bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (a[i] == b[i]) continue;
-    if (Maiuscula(static_cast<unsigned char>(a[i])) != Maiuscula(static_cast<unsigned char>(b[i]))) {
+    if (Maiuscula(static_cast<unsigned char>(a[i])) !=
+        Maiuscula(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -119,8 +120,8 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     if (q == limite || q == nome || *q == '<') continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
     const std::size_t n = static_cast<std::size_t>(q - nome);
-    Marca marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha),
-                terminou, 0};
+    Marca marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha), terminou,
+                0};
     if (!fecha && terminou == kMaior && j + 1 < quantos) {
       // Most tags are simple fields, whose end tag need not be looked up again.
       const char* const r = inicio + menores_[j + 1];
@@ -131,7 +132,8 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
       }
     }
     const std::uint32_t espalho = EspalhoNome::DeTexto(nome, n, fim);
-    int id = nomes_conhecidos::NumeroDe(nome, n, espalho, static_cast<std::size_t>(fim - nome) >= n + 8);
+    int id =
+        nomes_conhecidos::NumeroDe(nome, n, espalho, static_cast<std::size_t>(fim - nome) >= n + 8);
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
     lidas_.push_back({id, marca});
   }
@@ -156,8 +158,8 @@ IndiceTagsDocumento::Nome IndiceTagsDocumento::ProcurarNaoListado(std::string_vi
                                                                   std::uint32_t espalho) const {
   Nome r;
   r.nome_ = nome;
-  if (tabela_.empty() ||
-      (presentes_[(espalho >> 6) % presentes_.size()] & (std::uint64_t{1} << (espalho & 63))) == 0) {
+  if (tabela_.empty() || (presentes_[(espalho >> 6) % presentes_.size()] &
+                          (std::uint64_t{1} << (espalho & 63))) == 0) {
     return r;
   }
   const std::size_t mascara = tabela_.size() - 1;
@@ -201,12 +203,12 @@ std::uint32_t IndiceTagsDocumento::PrimeiraDesde(int id, std::size_t de) const {
 std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::size_t de,
                                           std::size_t ate) const {
   if (!nome.Existe() || de >= ate) return npos;
-  const bool fecha =
-      forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos || forma == Forma::FechaMaiorSemCaixa;
-  const std::uint8_t terminou =
-      forma == Forma::FechaDoisPontos || forma == Forma::AbreDoisPontos ? kDoisPontos
-      : forma == Forma::AbreEspaco                                      ? kEspaco
-                                                                        : kMaior;
+  const bool fecha = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
+                     forma == Forma::FechaMaiorSemCaixa;
+  const std::uint8_t terminou = forma == Forma::FechaDoisPontos || forma == Forma::AbreDoisPontos
+                                    ? kDoisPontos
+                                : forma == Forma::AbreEspaco ? kEspaco
+                                                             : kMaior;
   const bool exata = forma != Forma::FechaMaiorSemCaixa && forma != Forma::AbreMaiorSemCaixa;
   const std::string_view n = nome.nome_;
   const std::size_t antesDoNome = fecha ? 2 : 1;
@@ -239,9 +241,8 @@ std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::si
   return npos;
 }
 
-void IndiceTagsDocumento::PrimeirasDoCampoLongo(const Nome& nome, std::size_t de,
-                                                std::size_t ate, std::size_t& abre,
-                                                std::size_t& fecha) const {
+void IndiceTagsDocumento::PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate,
+                                                std::size_t& abre, std::size_t& fecha) const {
   const std::size_t k = static_cast<std::size_t>(nome.id_);
   const std::uint32_t final = primeiraDaChave_[k + 1];
   std::uint32_t i = PrimeiraDesde(nome.id_, de);

@@ -158,8 +158,8 @@ class IndiceTagsDocumento {
     if (antes.par != 0 && std::size_t{antes.posicao} + antes.par >= de) return kSemDica;
     return d;
   }
-  void PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate,
-                             std::size_t& abre, std::size_t& fecha) const;
+  void PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate, std::size_t& abre,
+                             std::size_t& fecha) const;
 
   std::string_view texto_;
   // Buffers are kept between documents.
@@ -167,15 +167,14 @@ class IndiceTagsDocumento {
   // One bit per hash value (folded) of the unlisted names present, so that asking
   // for a name the document does not hold mostly ends at this bit.
   std::array<std::uint64_t, 64> presentes_{};
-  std::vector<std::string_view> chaves_;  // each unlisted name as first written
+  std::vector<std::string_view> chaves_;        // each unlisted name as first written
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
-  std::vector<std::uint32_t> menores_;         // where each '<' is, while building
+  std::vector<std::uint32_t> menores_;          // where each '<' is, while building
   std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.
   mutable std::vector<std::uint32_t> dica_;
-
 };
 
 }  // namespace nfe

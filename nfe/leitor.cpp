@@ -451,8 +451,8 @@ std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tag
       const std::size_t de = static_cast<std::size_t>(g.data() - arquivo_->data());
       const std::size_t ate = de + g.size();
       std::size_t a, fim;
-      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho(), tag.Numero()),
-                                  de, ate, a, fim);
+      documento->PrimeirasDoCampo(documento->Procurar(tagAparada, tag.Espalho(), tag.Numero()), de,
+                                  ate, a, fim);
       if (a == IndiceTagsDocumento::npos) return {};
       if (!parada.empty()) {
         const std::size_t p = documento->Primeira(parada, Forma::AbreMaiorSemCaixa, de, ate);
@@ -491,7 +491,8 @@ std::string_view TLeitor::ConteudoCampo(const NomeTag& tag, std::string_view tag
 }
 
 TValorCampo TLeitor::LerCampo(TTipoCampo tipo, const NomeTag& tag, std::string_view tagParada) {
-  return Converter(tipo, tag.Nome(), tagParada.empty() ? ConteudoCampo(tag) : ConteudoCampo(tag, tagParada));
+  return Converter(tipo, tag.Nome(),
+                   tagParada.empty() ? ConteudoCampo(tag) : ConteudoCampo(tag, tagParada));
 }
 
 std::string TLeitor::LerTextoNoGrupo(const NomeTag& tag) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "nfe/indice_tags_documento.h"
 #include "nfe/nomes_conhecidos.h"

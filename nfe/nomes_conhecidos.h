@@ -17,6 +17,7 @@
 namespace nfe::nomes_conhecidos {
 
 // Sorted, upper case, no repeats (checked at compile time below).
+// clang-format off
 inline constexpr std::string_view kNomes[] = {
     "AAMM", "ADI", "ANOFAB", "ANOMOD", "ARMA", "AUTXML", "AVULSA", "BALSA", "CAGREG", "CANA",
     "CARD", "CAUT", "CBENEF", "CCOR", "CCORDENATRAN", "CDV", "CEAN", "CEANTRIB", "CENQ", "CEP",
@@ -63,6 +64,7 @@ inline constexpr std::string_view kNomes[] = {
     "XLOCEMBARQ", "XLOCEXPORTA", "XMOTIVO", "XMUN", "XNEMP", "XNOME", "XORGAO", "XPAIS", "XPED",
     "XPROD", "XTEXTO",
 };
+// clang-format on
 
 inline constexpr int kQuantidade = static_cast<int>(std::size(kNomes));
 
@@ -146,7 +148,8 @@ constexpr Guardados MontarGuardados() {
   for (std::size_t i = 0; i < std::size(kNomes); ++i) {
     g.inicio[i] = static_cast<std::uint32_t>(em);
     for (std::size_t j = 0; j < kNomes[i].size(); ++j) {
-      g.bytes[em + j] = static_cast<unsigned char>(static_cast<unsigned char>(kNomes[i][j]) & 0xDFu);
+      g.bytes[em + j] =
+          static_cast<unsigned char>(static_cast<unsigned char>(kNomes[i][j]) & 0xDFu);
     }
     em += (kNomes[i].size() / kPasso + 2) * kPasso;
   }
@@ -164,8 +167,7 @@ inline std::uint64_t Palavra(const void* p) {
 // any case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only
 // bytes that clearing bit 5 could confuse with a name's letters and digits).
 inline bool IguaisGuardado(const char* nome, std::size_t n, int i) {
-  const unsigned char* g =
-      kGuardados.bytes.data() + kGuardados.inicio[static_cast<std::size_t>(i)];
+  const unsigned char* g = kGuardados.bytes.data() + kGuardados.inicio[static_cast<std::size_t>(i)];
   constexpr std::uint64_t kUns = 0x0101010101010101ULL;
   std::uint64_t diferencas = 0, baixos = 0;
   for (std::size_t j = 0; j < n; j += kPasso) {

@@ -13,11 +13,12 @@ namespace {
 // of the eight-, sixteen- and thirty-two-byte steps, now and then after a long run
 // without any, against the standard search.
 TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
-  const std::string_view pecas[] = {"<", "</", ">", "/", "N", "n", "NFe", "</NFe>", "<total",
-                                    "?", "<?", "S", "s", "ig", "x", "\r\n", "<s",
-                                    "texto sem nenhum dos pares procurados, longo"};
-  const std::string_view padroes[] = {"</NFe>", "<total", "<?", "?>", "</", "<s", "NF", "x",
-                                      "</NFe>x", "<det nItem=", ""};
+  const std::string_view pecas[] = {
+      "<",   "</",     ">",      "/",    "N",  "n",
+      "NFe", "</NFe>", "<total", "?",    "<?", "S",
+      "s",   "ig",     "x",      "\r\n", "<s", "texto sem nenhum dos pares procurados, longo"};
+  const std::string_view padroes[] = {"</NFe>", "<total", "<?",      "?>",          "</", "<s",
+                                      "NF",     "x",      "</NFe>x", "<det nItem=", ""};
   std::mt19937 rng(5);
   for (int caso = 0; caso < 3000; ++caso) {
     std::string texto;

@@ -66,9 +66,9 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
                                           std::string(IndiceTagsDocumento::kNomeMaximo, 'n'),
                                           std::string(IndiceTagsDocumento::kNomeMaximo + 1, 'n')};
   const std::vector<std::string> pedacos = {"<", "</", ">", ":", " ", "/", "<<", "txt", "\r\n"};
-  const Forma formas[] = {Forma::FechaMaior,     Forma::FechaDoisPontos,    Forma::AbreMaior,
-                          Forma::AbreEspaco,     Forma::AbreDoisPontos,     Forma::FechaMaiorSemCaixa,
-                          Forma::AbreMaiorSemCaixa};
+  const Forma formas[] = {
+      Forma::FechaMaior,     Forma::FechaDoisPontos,    Forma::AbreMaior,        Forma::AbreEspaco,
+      Forma::AbreDoisPontos, Forma::FechaMaiorSemCaixa, Forma::AbreMaiorSemCaixa};
   std::mt19937 rng(71);
   const auto num = [&rng](std::size_t n) {
     return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng));

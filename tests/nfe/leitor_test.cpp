@@ -213,8 +213,8 @@ TEST_P(LerCampo, TypedReadsGiveTheValueConverted) {
             Resultado([&] { return campo(TTipoCampo::tcTextoBruto).ComoTexto(); }));
   EXPECT_EQ(Resultado([&] { return std::to_string(leitor.LerInteiro(tag)); }),
             Resultado([&] { return std::to_string(campo(TTipoCampo::tcInteiro).ComoInteiro()); }));
-  for (const TTipoCampo tipo : {TTipoCampo::tcDecimal2, TTipoCampo::tcDecimal10, TTipoCampo::tcInteiro,
-                                TTipoCampo::tcTexto, TTipoCampo::tcData}) {
+  for (const TTipoCampo tipo : {TTipoCampo::tcDecimal2, TTipoCampo::tcDecimal10,
+                                TTipoCampo::tcInteiro, TTipoCampo::tcTexto, TTipoCampo::tcData}) {
     EXPECT_EQ(Resultado([&] { return leitor.LerMoeda(tipo, tag).ParaTexto(); }),
               Resultado([&] { return campo(tipo).ComoCur().ParaTexto(); }))
         << static_cast<int>(tipo);

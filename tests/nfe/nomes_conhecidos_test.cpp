@@ -24,15 +24,14 @@ TEST(NomesConhecidos, EveryListedNameHasOneNumberInAnyCaseAtCompileAndRunTime) {
     const std::string_view nome = nomes_conhecidos::kNomes[i];
     for (const std::string& escrito : {std::string(nome), Minusculas(nome)}) {
       EXPECT_EQ(nomes_conhecidos::Numero(escrito), i) << escrito;
-      EXPECT_EQ(nomes_conhecidos::NumeroDe(escrito.data(), escrito.size(),
-                                           EspalhoNome::De(escrito)),
-                i)
+      EXPECT_EQ(
+          nomes_conhecidos::NumeroDe(escrito.data(), escrito.size(), EspalhoNome::De(escrito)), i)
           << escrito;
       EXPECT_EQ(NomeTag(escrito).Numero(), i) << escrito;
       // As indexing asks, with the bytes that follow a name in a document readable.
       const std::string seguido = escrito + ">resto do texto";
-      EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), escrito.size(),
-                                           EspalhoNome::De(escrito), true),
+      EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), escrito.size(), EspalhoNome::De(escrito),
+                                           true),
                 i)
           << escrito;
     }
@@ -45,9 +44,9 @@ TEST(NomesConhecidos, OtherNamesHaveNone) {
   const std::string parecido = std::string("X\x15\x10\x19") + "CERTIFICATE";
   ASSERT_EQ(EspalhoNome::De(parecido), EspalhoNome::De("X509CERTIFICATE"));
   const std::string seguido = parecido + "</X509Certificate>";
-  EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), parecido.size(),
-                                       EspalhoNome::De(parecido), true),
-            -1);
+  EXPECT_EQ(
+      nomes_conhecidos::NumeroDe(seguido.data(), parecido.size(), EspalhoNome::De(parecido), true),
+      -1);
   EXPECT_EQ(nomes_conhecidos::Numero(parecido), -1);
 
   for (const std::string_view nome : {"", "vBCX", "vB", "det nItem=\"1\"", "DE", "zzz", "v BC"}) {
