@@ -1,9 +1,9 @@
 // Where every start and end tag of one document is. Cutting a group out of a large
 // invoice means finding its first end tag and then its start tag, and reading a field
 // means finding its start and end tags inside the group; looked up here each costs a
-// hash probe and a short walk instead of a scan of the text. An invoice is read with
-// some thousand such questions, nearly all about names that move forward through the
-// document, so each name remembers where its last answer was.
+// short walk instead of a scan of the text. An invoice is read with some thousand
+// such questions, nearly all about names that move forward through the document, so
+// each name remembers where its last answer was.
 #pragma once
 
 #include <array>
@@ -171,7 +171,7 @@ class IndiceTagsDocumento {
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
   std::vector<std::uint32_t> menores_;          // where each '<' is, while building
-  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
+  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order, while building
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.
   mutable std::vector<std::uint32_t> dica_;
