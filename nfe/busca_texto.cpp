@@ -34,7 +34,8 @@ bool Par(const char* p, char a, char b, unsigned char dobra) {
 #if defined(QUELTRA_BUSCA_AVX2)
 // Thirty-two places per step on processors that have AVX2 (checked once, at run
 // time): the whole-text searches of an invoice are a tenth of its reading. Returns
-// the first match in [i, n - 33] or the first i it did not look at.
+// the first match (achou) or the first place it did not look at, less than 33 bytes
+// from the end.
 __attribute__((target("avx2"))) std::size_t ParesAvx2(const char* d, std::size_t i, std::size_t n,
                                                       char a, char b, unsigned char dobra,
                                                       bool& achou) {
