@@ -51,13 +51,15 @@ class EspalhoNome {
     return De(std::string_view(nome, n));
   }
 
- private:
-  static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
-  static std::uint64_t Palavra(const char* p) {
+  // The eight bytes at p as one word (the first byte lowest on this processor).
+  static std::uint64_t Palavra(const void* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
   }
+
+ private:
+  static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
   static constexpr std::uint64_t Misturar(std::uint64_t x) {
     x *= 0x9E3779B97F4A7C15ULL;
     return x ^ (x >> 29);

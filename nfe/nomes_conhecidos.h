@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -157,12 +156,6 @@ constexpr Guardados MontarGuardados() {
 }
 inline constexpr Guardados kGuardados = MontarGuardados();
 
-inline std::uint64_t Palavra(const void* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
 // Whether the n bytes at nome, of which eight more can be read, are listed name i in
 // any case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only
 // bytes that clearing bit 5 could confuse with a name's letters and digits).
@@ -174,8 +167,8 @@ inline bool IguaisGuardado(const char* nome, std::size_t n, int i) {
     const std::size_t resto = n - j;
     const std::uint64_t mascara =
         resto >= kPasso ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * resto)) - 1;
-    const std::uint64_t w = Palavra(nome + j) | ~mascara;
-    diferencas |= ((w & 0xDFDFDFDFDFDFDFDFULL) ^ Palavra(g + j)) & mascara;
+    const std::uint64_t w = EspalhoNome::Palavra(nome + j) | ~mascara;
+    diferencas |= ((w & 0xDFDFDFDFDFDFDFDFULL) ^ EspalhoNome::Palavra(g + j)) & mascara;
     baixos |= (w - kUns * 0x20) & ~w & (kUns * 0x80);
   }
   return diferencas == 0 && baixos == 0;
