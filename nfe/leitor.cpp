@@ -499,6 +499,13 @@ std::string TLeitor::LerTextoNoGrupo(const NomeTag& tag) {
   return DecodificarTextoCampo(ConteudoCampo(tag));
 }
 
+std::string_view TLeitor::LerTextoVistaNoGrupo(const NomeTag& tag, std::string& apoio) {
+  const std::string_view conteudo = ConteudoCampo(tag);  // already trimmed
+  if (conteudo.find('&') == npos) return conteudo;
+  apoio = DecodificarTextoCampo(conteudo);
+  return apoio;
+}
+
 std::string TLeitor::LerTextoBrutoNoGrupo(const NomeTag& tag) {
   return std::string(ConteudoCampo(tag));
 }

@@ -121,6 +121,12 @@ class TLeitor {
   std::string LerTexto(const NomeTag& tag) {
     return SemTagNoDocumento(tag) ? std::string() : LerTextoNoGrupo(tag);
   }
+  // LerTexto as a view, for a field read only to be looked at (a code): the document's
+  // own bytes when nothing in them needs decoding, else the decoded text kept in apoio.
+  // Valid while the document and apoio are.
+  std::string_view LerTextoVista(const NomeTag& tag, std::string& apoio) {
+    return SemTagNoDocumento(tag) ? std::string_view() : LerTextoVistaNoGrupo(tag, apoio);
+  }
   std::string LerTextoBruto(const NomeTag& tag) {
     return SemTagNoDocumento(tag) ? std::string() : LerTextoBrutoNoGrupo(tag);
   }
@@ -180,6 +186,7 @@ class TLeitor {
            indiceArquivoValido_ && indiceArquivo_->SemMarcas(tag.Numero());
   }
   std::string LerTextoNoGrupo(const NomeTag& tag);
+  std::string_view LerTextoVistaNoGrupo(const NomeTag& tag, std::string& apoio);
   std::string LerTextoBrutoNoGrupo(const NomeTag& tag);
   std::int32_t LerInteiroNoGrupo(const NomeTag& tag);
   cur LerMoedaNoGrupo(TTipoCampo tipo, const NomeTag& tag);

@@ -57,6 +57,9 @@ class Linhas {
   template <typename E>
   E Codigo(TTipoCampo tipo, const NomeTag& tag) {
     bool ok = false;
+    if (tipo == TTipoCampo::tcTexto) {
+      return CodigoParaEnumerado<E>(leitor_.LerTextoVista(tag, apoio_), ok);
+    }
     return CodigoParaEnumerado<E>(Texto(tag, tipo), ok);
   }
 
@@ -76,6 +79,7 @@ class Linhas {
 
  private:
   TLeitor& leitor_;
+  std::string apoio_;  // a decoded code, while it is looked up
 };
 
 using enum TTipoCampo;

@@ -37,12 +37,13 @@ class Campos {
   template <typename E>
   void Codigo(E& destino, const NomeTag& tag) {
     bool ok = false;
-    destino = CodigoParaEnumerado<E>(leitor_.LerTexto(tag), ok);
+    destino = CodigoParaEnumerado<E>(leitor_.LerTextoVista(tag, apoio_), ok);
   }
   void CNPJCPF(std::string& destino) { destino = leitor_.LerCNPJouCPF(); }
 
  private:
   TLeitor& leitor_;
+  std::string apoio_;  // a decoded code, while it is looked up
 };
 
 // Clears the collection and adds one item per occurrence of the group at that level,

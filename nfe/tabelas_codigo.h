@@ -3,7 +3,9 @@
 // ASCII letters without case, nothing trimmed.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -49,31 +51,60 @@ constexpr std::span<const EntradaCodigo<E>> EntradasEscrita() {
   }
 }
 
-// Whole-text equality with ASCII letters folded; other bytes compare as they are, so a
-// UTF-8 sequence never matches a different one.
-constexpr bool IgualSemCaixaAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+namespace detalhe {
+
+// A code of up to seven bytes as one word: its bytes from the lowest, ASCII letters
+// folded, and its length in the top byte. Two such codes have equal words exactly
+// when they are equal with letters compared without case; other bytes, UTF-8 ones
+// included, compare as they are.
+inline constexpr std::size_t kCodigoCompactoMaximo = 7;
+constexpr std::uint64_t CodigoCompacto(std::string_view codigo) {
+  std::uint64_t palavra = std::uint64_t{codigo.size()} << 56;
+  for (std::size_t i = 0; i < codigo.size(); ++i) {
+    auto c = static_cast<unsigned char>(codigo[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    palavra |= std::uint64_t{c} << (8 * i);
+  }
+  return palavra;
+}
+
+template <typename E>
+constexpr bool CodigosCurtos() {
+  for (const EntradaCodigo<E>& entrada : EntradasLeitura<E>()) {
+    if (entrada.codigo.size() > kCodigoCompactoMaximo) return false;
   }
   return true;
 }
+
+// The reading table's codes as words, in table order.
+template <typename E>
+inline constexpr auto kCodigosCompactos = [] {
+  std::array<std::uint64_t, EntradasLeitura<E>().size()> palavras{};
+  for (std::size_t i = 0; i < palavras.size(); ++i) {
+    palavras[i] = CodigoCompacto(EntradasLeitura<E>()[i].codigo);
+  }
+  return palavras;
+}();
+
+}  // namespace detalhe
 
 // The value of the last entry whose code matches, with ok true; when none matches, the
 // value of the table's first entry with ok false. The empty code matches only an entry
 // whose code is empty. Never throws and never allocates.
 template <ComTabelaCodigo E>
 constexpr E CodigoParaEnumerado(std::string_view codigo, bool& ok) {
+  static_assert(detalhe::CodigosCurtos<E>(), "a code longer than a compact word");
   const std::span<const EntradaCodigo<E>> entradas = EntradasLeitura<E>();
-  // From the end, so the first match is the last entry that matches.
-  for (auto entrada = entradas.rbegin(); entrada != entradas.rend(); ++entrada) {
-    if (IgualSemCaixaAscii(entrada->codigo, codigo)) {
-      ok = true;
-      return entrada->valor;
+  // Every code read is compared with every entry: one word compare each. From the end,
+  // so the first match is the last entry that matches.
+  if (codigo.size() <= detalhe::kCodigoCompactoMaximo) {
+    const std::uint64_t procurado = detalhe::CodigoCompacto(codigo);
+    const auto& palavras = detalhe::kCodigosCompactos<E>;
+    for (std::size_t i = palavras.size(); i-- > 0;) {
+      if (palavras[i] == procurado) {
+        ok = true;
+        return entradas[i].valor;
+      }
     }
   }
   ok = false;

@@ -209,6 +209,9 @@ TEST_P(LerCampo, TypedReadsGiveTheValueConverted) {
   const auto campo = [&](TTipoCampo tipo) { return leitor.LerCampo(tipo, tag); };
   EXPECT_EQ(Resultado([&] { return leitor.LerTexto(tag); }),
             Resultado([&] { return campo(TTipoCampo::tcTexto).ComoTexto(); }));
+  std::string apoio;
+  EXPECT_EQ(Resultado([&] { return std::string(leitor.LerTextoVista(tag, apoio)); }),
+            Resultado([&] { return campo(TTipoCampo::tcTexto).ComoTexto(); }));
   EXPECT_EQ(Resultado([&] { return leitor.LerTextoBruto(tag); }),
             Resultado([&] { return campo(TTipoCampo::tcTextoBruto).ComoTexto(); }));
   EXPECT_EQ(Resultado([&] { return std::to_string(leitor.LerInteiro(tag)); }),

@@ -127,6 +127,9 @@ TEST(CodigoParaEnumerado, UnknownCodesGiveTheFirstEntryWithoutOk) {
       {&Ler<TvxTipoNFe>, "1 ", "tnEntrada"},
       {&Ler<TvxCSTIcms>, "10\n", "cst00"},
       {&Ler<TvxIndEscala>, " ", "ieRelevante"},
+      {&Ler<TvxTipoNFe>, std::string_view("1\0", 2), "tnEntrada"},
+      {&Ler<TvxCSOSNIcms>, "00000900", "csosnVazio"},
+      {&Ler<TvxCSOSNIcms>, "0000000900", "csosnVazio"},
       // Only letters fold: a control byte one bit away from a digit is not that digit.
       {&Ler<TvxTipoNFe>, "\x11", "tnEntrada"},
       {&Ler<TvxECFModRef>,
