@@ -276,13 +276,27 @@ TLeitor::Trecho TLeitor::TrechoDe(std::string_view texto) const {
 
 void TLeitor::DefinirGrupo(std::string_view grupo) { grupo_ = TrechoDe(grupo); }
 
+namespace {
+
+// The index a reader of this thread dropped last, whose buffers the next index takes.
+thread_local std::shared_ptr<IndiceTagsDocumento> indiceVago;
+
+}  // namespace
+
 void TLeitor::IndexarArquivo() {
   // A guarded document keeps its index: build into a fresh one then.
   if (!indiceArquivo_ || indiceArquivo_.use_count() > 1) {
-    indiceArquivo_ = std::make_shared<IndiceTagsDocumento>();
+    indiceArquivo_ = indiceVago ? std::move(indiceVago) : std::make_shared<IndiceTagsDocumento>();
   }
   indiceArquivoValido_ = indiceArquivo_->Construir(*arquivo_);
   indiceArquivoDe_ = arquivo_;
+}
+
+void TLeitor::DescartarIndice() noexcept {
+  if (indiceArquivo_ && indiceArquivo_.use_count() == 1) indiceVago = std::move(indiceArquivo_);
+  indiceArquivo_.reset();
+  indiceArquivoDe_.reset();
+  indiceArquivoValido_ = false;
 }
 
 TLeitor::ArquivoGuardado TLeitor::GuardarArquivo() const {

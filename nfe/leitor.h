@@ -72,6 +72,11 @@ class TLeitor {
   // Makes the guarded document Arquivo() again, as DefinirArquivo does.
   void RestaurarArquivo(const ArquivoGuardado& guardado);
 
+  // Drops the tag index of Arquivo() once the document has been read, so that a reader
+  // kept with its invoice does not keep the index too; the next read builds it again.
+  // Its buffers go to the next index this thread builds, which then grows nothing.
+  void DescartarIndice() noexcept;
+
   // Makes level-1 extractions search only trecho, a part of Arquivo(), as if it were
   // the whole document, while fields keep using the document's tag index. The item
   // reader reads each item in place this way instead of copying it into a document

@@ -389,6 +389,11 @@ void RemoverPrimeira(std::string& texto, std::string_view marca) {
 bool TNFeR::LerNFe() {
   TLeitor& leitor = Leitor;
   Campos c(leitor);
+  // The reader stays with its invoice; the document's tag index need not.
+  struct Descarte {
+    TLeitor& leitor;
+    ~Descarte() { leitor.DescartarIndice(); }
+  } descarte{leitor};
 
   leitor.DefinirGrupo(leitor.Arquivo());
   // The item numbers' attributes use the same quote as the version attribute.

@@ -141,6 +141,30 @@ TEST(ExtrairGrupo, RepeatedGroupReadInTurnThenFromTheStartAgain) {
   EXPECT_EQ(leitor.ExtrairGrupo(2, "vol", "", 1), "<vol><n>9</n></vol>");
 }
 
+// A dropped index is built again for the next read, and its buffers serve the next
+// document of another reader without mixing the two documents up.
+TEST(DescartarIndice, ReadsAfterwardsGiveWhatTheyGaveBefore) {
+  TLeitor primeiro;
+  TLeitor segundo;
+  primeiro.DefinirArquivo("<ide><nNF>1</nNF><serie>2</serie></ide>");
+  segundo.DefinirArquivo("<emit><xNome>B</xNome></emit><ide><nNF>7</nNF></ide>");
+  ASSERT_FALSE(primeiro.ExtrairGrupo(1, "ide").empty());
+  EXPECT_EQ(primeiro.LerInteiro("nNF"), 1);
+  const TLeitor::ArquivoGuardado guardado = primeiro.GuardarArquivo();
+  primeiro.DescartarIndice();  // guarded: the guard keeps the index
+  primeiro.RestaurarArquivo(guardado);
+  EXPECT_EQ(primeiro.LerInteiro("serie"), 2);
+  primeiro.DescartarIndice();
+  EXPECT_EQ(primeiro.LerInteiro("nNF"), 1);
+  primeiro.DescartarIndice();
+  ASSERT_FALSE(segundo.ExtrairGrupo(1, "ide").empty());
+  EXPECT_EQ(segundo.LerInteiro("nNF"), 7);
+  EXPECT_EQ(segundo.LerInteiro("serie"), 0);
+  ASSERT_FALSE(primeiro.ExtrairGrupo(1, "ide").empty());
+  EXPECT_EQ(primeiro.LerInteiro("serie"), 2);
+  EXPECT_EQ(segundo.LerTexto("xNome"), "");
+}
+
 TEST(ExtrairGrupo, LevelOutsideOneToTenRaises) {
   for (int nivel : {0, -1, 11}) {
     TLeitor leitor;
