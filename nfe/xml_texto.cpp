@@ -259,10 +259,14 @@ PosicaoDeclaracao LocalizarDeclaracaoXML(std::string_view xml) {
   return PosicaoDeclaracao{};
 }
 
-bool ContemAssinatura(std::string_view xml) {
+namespace {
+
+// Whether "<signature" in any letter case starts at some position of [de, ate).
+bool AssinaturaEntre(std::string_view xml, std::size_t de, std::size_t ate) {
   static constexpr std::string_view kNome = "signature";
-  for (std::size_t p = BuscarPar(xml, 0, '<', 's', true); p != std::string_view::npos;
-       p = BuscarPar(xml, p + 1, '<', 's', true)) {
+  const std::string_view parte = xml.substr(0, ate + 1);  // a pair starting before ate
+  for (std::size_t p = BuscarPar(parte, de, '<', 's', true); p != std::string_view::npos;
+       p = BuscarPar(parte, p + 1, '<', 's', true)) {
     if (xml.size() - p - 1 < kNome.size()) return false;
     bool igual = true;
     for (std::size_t k = 1; k < kNome.size() && igual; ++k) {
@@ -272,6 +276,16 @@ bool ContemAssinatura(std::string_view xml) {
     if (igual) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool ContemAssinatura(std::string_view xml) {
+  // An invoice's signature comes at its end, after everything it signs: looking at the
+  // last few kilobytes first spares a pass over the whole text for a signed one.
+  constexpr std::size_t kCauda = 8192;
+  const std::size_t corte = xml.size() > kCauda ? xml.size() - kCauda : 0;
+  return AssinaturaEntre(xml, corte, xml.size()) || AssinaturaEntre(xml, 0, corte);
 }
 
 }  // namespace nfe

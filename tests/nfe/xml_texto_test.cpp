@@ -265,5 +265,23 @@ TEST(ContemAssinatura, LooksForAnUnprefixedSignatureElementInAnyCase) {
   for (const auto& c : casos) EXPECT_EQ(ContemAssinatura(c.xml), c.assinado) << c.xml;
 }
 
+// A signature is found wherever it lies in a long invoice: at the start, at the end,
+// and at every place around eight kilobytes from the end, where the search is split.
+TEST(ContemAssinatura, FindsTheElementAnywhereInALongText) {
+  std::string texto;
+  while (texto.size() < 20000) texto += "<det><sx>1</sx></det>\n";
+  EXPECT_FALSE(ContemAssinatura(texto));
+  const std::string marca = "<sIGNATURE>";
+  std::vector<std::size_t> lugares = {0, texto.size() - marca.size(), texto.size() / 2};
+  for (std::size_t p = texto.size() - 8210; p < texto.size() - 8170; ++p) lugares.push_back(p);
+  for (const std::size_t p : lugares) {
+    std::string assinado = texto;
+    assinado.replace(p, marca.size(), marca);
+    EXPECT_TRUE(ContemAssinatura(assinado)) << p;
+    assinado[p + 1] = 'x';
+    EXPECT_FALSE(ContemAssinatura(assinado)) << p;
+  }
+}
+
 }  // namespace
 }  // namespace nfe
