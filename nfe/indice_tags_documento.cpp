@@ -132,8 +132,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
       }
     }
     const std::uint32_t espalho = EspalhoNome::DeTexto(nome, n, fim);
-    int id =
-        nomes_conhecidos::NumeroDe(nome, n, espalho, static_cast<std::size_t>(fim - nome) >= n + 8);
+    int id = nomes_conhecidos::NumeroDe(nome, n, espalho, fim - nome >= 16);
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
     lidas_.push_back({id, marca});
   }

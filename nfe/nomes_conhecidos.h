@@ -108,8 +108,31 @@ static_assert(Ordenados(), "the names must be upper case, sorted and listed once
 inline constexpr std::size_t kCasas = 1024;
 static_assert(kCasas >= 2 * std::size(kNomes));
 
-// One slot holds all a probe looks at, so that it costs a single load.
-struct Casa {
+// Every listed name fits in two words, which a slot holds.
+inline constexpr std::size_t kMaisLongo = 16;
+constexpr bool Curtos() {
+  for (const std::string_view n : kNomes) {
+    if (n.size() > kMaisLongo) return false;
+  }
+  return true;
+}
+static_assert(Curtos(), "a listed name longer than two words");
+
+// Bytes i to i + 7 of a name as one word (the first lowest), bit 5 of each cleared as
+// EspalhoNome clears it, zero beyond the name.
+constexpr std::uint64_t PalavraDobrada(std::string_view nome, std::size_t i) {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < 8 && i + k < nome.size(); ++k) {
+    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(nome[i + k]) & 0xDFu) << (8 * k);
+  }
+  return w;
+}
+
+// One slot holds all a probe looks at, the name's bytes included, so that finding and
+// confirming a name costs a single load.
+struct alignas(32) Casa {
+  std::uint64_t primeira = 0;  // PalavraDobrada(name, 0)
+  std::uint64_t segunda = 0;   // PalavraDobrada(name, 8)
   std::uint32_t espalho = 0;
   std::int16_t numero = -1;  // -1 when free
   std::uint16_t tamanho = 0;
@@ -119,78 +142,66 @@ using Tabela = std::array<Casa, kCasas>;
 constexpr Tabela Montar() {
   Tabela t{};
   for (int i = 0; i < kQuantidade; ++i) {
-    const std::uint32_t e = EspalhoNome::De(kNomes[i]);
+    const std::string_view nome = kNomes[i];
+    const std::uint32_t e = EspalhoNome::De(nome);
     std::size_t c = e & (kCasas - 1);
     while (t[c].numero >= 0) c = (c + 1) & (kCasas - 1);
-    t[c] = Casa{e, static_cast<std::int16_t>(i), static_cast<std::uint16_t>(kNomes[i].size())};
+    t[c] = Casa{PalavraDobrada(nome, 0), PalavraDobrada(nome, 8), e, static_cast<std::int16_t>(i),
+                static_cast<std::uint16_t>(nome.size())};
   }
   return t;
 }
 
 inline constexpr Tabela kTabela = Montar();
 
-// The names again, each folded as EspalhoNome folds (bit 5 of every byte cleared) and
-// followed by at least eight zero bytes, so that a name is compared a word at a time.
-inline constexpr std::size_t kPasso = 8;
-constexpr std::size_t BytesGuardados() {
-  std::size_t total = 0;
-  for (const std::string_view n : kNomes) total += (n.size() / kPasso + 2) * kPasso;
-  return total;
-}
-struct Guardados {
-  std::array<unsigned char, BytesGuardados()> bytes{};
-  std::array<std::uint32_t, std::size(kNomes)> inicio{};
+// Which bytes of the two words at a name's start belong to a name of n bytes.
+struct Mascaras {
+  std::uint64_t primeira, segunda;
 };
-constexpr Guardados MontarGuardados() {
-  Guardados g;
-  std::size_t em = 0;
-  for (std::size_t i = 0; i < std::size(kNomes); ++i) {
-    g.inicio[i] = static_cast<std::uint32_t>(em);
-    for (std::size_t j = 0; j < kNomes[i].size(); ++j) {
-      g.bytes[em + j] =
-          static_cast<unsigned char>(static_cast<unsigned char>(kNomes[i][j]) & 0xDFu);
-    }
-    em += (kNomes[i].size() / kPasso + 2) * kPasso;
-  }
-  return g;
+constexpr std::uint64_t PrimeirosBytes(std::size_t n) {
+  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
 }
-inline constexpr Guardados kGuardados = MontarGuardados();
-
-// Whether the n bytes at nome, of which eight more can be read, are listed name i in
-// any case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only
-// bytes that clearing bit 5 could confuse with a name's letters and digits).
-inline bool IguaisGuardado(const char* nome, std::size_t n, int i) {
-  const unsigned char* g = kGuardados.bytes.data() + kGuardados.inicio[static_cast<std::size_t>(i)];
-  constexpr std::uint64_t kUns = 0x0101010101010101ULL;
-  std::uint64_t diferencas = 0, baixos = 0;
-  for (std::size_t j = 0; j < n; j += kPasso) {
-    const std::size_t resto = n - j;
-    const std::uint64_t mascara =
-        resto >= kPasso ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * resto)) - 1;
-    const std::uint64_t w = EspalhoNome::Palavra(nome + j) | ~mascara;
-    diferencas |= ((w & 0xDFDFDFDFDFDFDFDFULL) ^ EspalhoNome::Palavra(g + j)) & mascara;
-    baixos |= (w - kUns * 0x20) & ~w & (kUns * 0x80);
+inline constexpr auto kMascaras = [] {
+  std::array<Mascaras, kMaisLongo + 1> m{};
+  for (std::size_t n = 0; n <= kMaisLongo; ++n) {
+    m[n] = {PrimeirosBytes(n), n > 8 ? PrimeirosBytes(n - 8) : 0};
   }
-  return diferencas == 0 && baixos == 0;
+  return m;
+}();
+
+// Whether the n bytes at nome, of which sixteen can be read, are the slot's name in any
+// case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only bytes
+// that clearing bit 5 could confuse with a name's letters and digits).
+inline bool IguaisNaCasa(const char* nome, std::size_t n, const Casa& casa) {
+  constexpr std::uint64_t kUns = 0x0101010101010101ULL;
+  constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
+  const Mascaras m = kMascaras[n];
+  const std::uint64_t a = EspalhoNome::Palavra(nome) | ~m.primeira;
+  const std::uint64_t b = EspalhoNome::Palavra(nome + 8) | ~m.segunda;
+  const std::uint64_t diferencas = (((a & kSemCaixa) ^ casa.primeira) & m.primeira) |
+                                   (((b & kSemCaixa) ^ casa.segunda) & m.segunda);
+  const std::uint64_t baixos = ((a - kUns * 0x20) & ~a) | ((b - kUns * 0x20) & ~b);
+  return (diferencas | (baixos & (kUns * 0x80))) == 0;
 }
 
 }  // namespace detalhe
 
 // The number of the name of n bytes at nome (any case) whose EspalhoNome is espalho,
-// or -1: what indexing a document asks for every tag. When eight bytes past the name
+// or -1: what indexing a document asks for every tag. When sixteen bytes from nome on
 // can be read (legivel), names are compared a word at a time.
 constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho,
                        bool legivel = false) {
+  if (n > detalhe::kMaisLongo) return -1;
   for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
-    const detalhe::Casa casa = detalhe::kTabela[c];
+    const detalhe::Casa& casa = detalhe::kTabela[c];
     const int i = casa.numero;
     if (i < 0) return -1;
     if (casa.espalho != espalho || casa.tamanho != n) continue;
-    const std::string_view k = kNomes[i];
     if (!std::is_constant_evaluated() && legivel) {
-      if (detalhe::IguaisGuardado(nome, n, i)) return i;
+      if (detalhe::IguaisNaCasa(nome, n, casa)) return i;
       continue;
     }
+    const std::string_view k = kNomes[i];
     std::size_t j = 0;
     while (j < n && Maiuscula(nome[j]) == k[j]) ++j;
     if (j == n) return i;

@@ -54,6 +54,19 @@ TEST(NomesConhecidos, OtherNamesHaveNone) {
     EXPECT_EQ(nomes_conhecidos::NumeroDe(nome.data(), nome.size(), EspalhoNome::De(nome)), -1)
         << nome;
   }
+  // A slot's compare looks at every byte of both words, whatever the hash says.
+  const int numero = nomes_conhecidos::Numero("X509CERTIFICATE");
+  const nomes_conhecidos::detalhe::Casa* casa = nullptr;
+  for (const auto& c : nomes_conhecidos::detalhe::kTabela) {
+    if (c.numero == numero) casa = &c;
+  }
+  ASSERT_NE(casa, nullptr);
+  for (std::size_t i = 0; i < 15; ++i) {
+    std::string outro = "x509certificate, e o resto";
+    EXPECT_TRUE(nomes_conhecidos::detalhe::IguaisNaCasa(outro.data(), 15, *casa));
+    outro[i] = '_';
+    EXPECT_FALSE(nomes_conhecidos::detalhe::IguaisNaCasa(outro.data(), 15, *casa)) << i;
+  }
   static_assert(NomeTag("vBC").Numero() == nomes_conhecidos::Numero("VBC"));
   static_assert(NomeTag("vBC").Numero() >= 0);
   static_assert(NomeTag("naoListado").Numero() == -1);
