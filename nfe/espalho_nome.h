@@ -1,6 +1,7 @@
 // A hash of tag names that ignores ASCII case, the same at compile time and at run time.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,46 +10,65 @@
 
 namespace nfe {
 
-// A hash of a tag name that ignores ASCII case. Bytes are gathered eight at a time
-// and mixed once per word, so a name costs a shift and an or per byte; clearing bit 5
-// of every byte merges each letter with its other case (and a few other pairs, which
-// the comparison that follows a hash match tells apart).
+// A hash of a tag name that ignores ASCII case. The name is taken as words of eight
+// bytes with bit 5 of every byte cleared, which merges each letter with its other
+// case (and a few other pairs, which the comparison that follows a hash match tells
+// apart), and zero bytes beyond its end. The first two words and the length are
+// mixed whatever the length, so a name of up to sixteen bytes, nearly every tag,
+// costs two multiplications and no branch; the words are what the listed names'
+// table compares too.
 class EspalhoNome {
  public:
-  constexpr void Byte(unsigned char c) {
-    palavra_ |= static_cast<std::uint64_t>(c & 0xDFu) << (8 * ocupados_);
-    if (++ocupados_ == 8) {
-      h_ = Misturar(h_ ^ palavra_);
-      palavra_ = 0;
-      ocupados_ = 0;
+  static constexpr std::size_t kCurto = 16;
+
+  // Bytes i to i + 7 of the name as one word, bit 5 of each cleared, zero beyond it.
+  static constexpr std::uint64_t PalavraDobrada(std::string_view nome, std::size_t i) {
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < 8 && i + k < nome.size(); ++k) {
+      w |= static_cast<std::uint64_t>(static_cast<unsigned char>(nome[i + k]) & 0xDFu) << (8 * k);
     }
+    return w;
   }
-  constexpr std::uint32_t Valor() const {
-    const std::uint64_t h = Misturar(h_ ^ palavra_ ^ (static_cast<std::uint64_t>(ocupados_) << 61));
+
+  // The hash of a name of n bytes whose first two folded words are primeira and segunda
+  // and whose later words, if any, mixed in after them gave h (see De).
+  static constexpr std::uint64_t Comeco(std::uint64_t primeira, std::uint64_t segunda,
+                                        std::size_t n) {
+    return Misturar(Misturar(kSemente ^ primeira) ^ segunda ^ (std::uint64_t{n} << 56));
+  }
+  static constexpr std::uint64_t Mais(std::uint64_t h, std::uint64_t palavra) {
+    return Misturar(h ^ palavra);
+  }
+  static constexpr std::uint32_t Final(std::uint64_t h) {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
   }
+
   static constexpr std::uint32_t De(std::string_view nome) {
-    EspalhoNome e;
-    for (const char c : nome) e.Byte(static_cast<unsigned char>(c));
-    return e.Valor();
+    std::uint64_t h = Comeco(PalavraDobrada(nome, 0), PalavraDobrada(nome, 8), nome.size());
+    for (std::size_t i = kCurto; i < nome.size(); i += 8) h = Mais(h, PalavraDobrada(nome, i));
+    return Final(h);
   }
-  // De(string_view(nome, n)), reading whole words where eight bytes past the name
-  // still lie before fim: what the tag index does for every tag of a document.
+
+  // De(string_view(nome, n)), reading whole words where they lie before fim: what the
+  // tag index does for every tag of a document.
   static std::uint32_t DeTexto(const char* nome, std::size_t n, const char* fim) {
     if constexpr (std::endian::native == std::endian::little) {
-      if (static_cast<std::size_t>(fim - nome) >= n + 8) {
-        EspalhoNome e;
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) e.h_ = Misturar(e.h_ ^ (Palavra(nome + i) & kSemCaixa));
-        const std::size_t resto = n - i;
-        if (resto != 0) {
-          e.palavra_ = Palavra(nome + i) & kSemCaixa & ((std::uint64_t{1} << (8 * resto)) - 1);
-          e.ocupados_ = static_cast<unsigned>(resto);
-        }
-        return e.Valor();
+      if (n <= kCurto && fim - nome >= static_cast<std::ptrdiff_t>(kCurto)) {
+        std::uint64_t primeira, segunda;
+        PalavrasCurtas(nome, n, primeira, segunda);
+        return Final(Comeco(primeira, segunda, n));
       }
     }
     return De(std::string_view(nome, n));
+  }
+
+  // The two folded words of a name of n bytes (n up to kCurto) at nome, of which
+  // kCurto bytes can be read.
+  static void PalavrasCurtas(const char* nome, std::size_t n, std::uint64_t& primeira,
+                             std::uint64_t& segunda) {
+    const Mascaras m = kMascaras[n];
+    primeira = Palavra(nome) & m.primeira & kSemCaixa;
+    segunda = Palavra(nome + 8) & m.segunda & kSemCaixa;
   }
 
   // The eight bytes at p as one word (the first byte lowest on this processor).
@@ -58,15 +78,34 @@ class EspalhoNome {
     return w;
   }
 
+  // Which bytes of the two words at a name's start belong to a name of n bytes, n up to
+  // kCurto: looked up rather than computed, so taking them costs no branch on n.
+  struct Mascaras {
+    std::uint64_t primeira, segunda;
+  };
+  static constexpr Mascaras MascarasDe(std::size_t n) { return kMascaras[n]; }
+
  private:
+  static constexpr std::uint64_t kSemente = 0x2545F4914F6CDD1DULL;
   static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
   static constexpr std::uint64_t Misturar(std::uint64_t x) {
     x *= 0x9E3779B97F4A7C15ULL;
     return x ^ (x >> 29);
   }
-  std::uint64_t h_ = 0x2545F4914F6CDD1DULL;
-  std::uint64_t palavra_ = 0;
-  unsigned ocupados_ = 0;
+  static constexpr std::uint64_t PrimeirosBytes(std::size_t n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+  }
+  static constexpr std::array<Mascaras, kCurto + 1> MontarMascaras() {
+    std::array<Mascaras, kCurto + 1> m{};
+    for (std::size_t n = 0; n <= kCurto; ++n) {
+      m[n] = {PrimeirosBytes(n), n > 8 ? PrimeirosBytes(n - 8) : 0};
+    }
+    return m;
+  }
+  static const std::array<Mascaras, kCurto + 1> kMascaras;
 };
+
+inline constexpr std::array<EspalhoNome::Mascaras, EspalhoNome::kCurto + 1> EspalhoNome::kMascaras =
+    EspalhoNome::MontarMascaras();
 
 }  // namespace nfe

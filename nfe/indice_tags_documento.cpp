@@ -131,8 +131,20 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
         ++j;
       }
     }
-    const std::uint32_t espalho = EspalhoNome::DeTexto(nome, n, fim);
-    int id = nomes_conhecidos::NumeroDe(nome, n, espalho, fim - nome >= 16);
+    // A name is hashed and compared with the listed names from the same two words.
+    std::uint32_t espalho;
+    int id;
+    if (n <= EspalhoNome::kCurto &&
+        fim - nome >= static_cast<std::ptrdiff_t>(EspalhoNome::kCurto)) {
+      std::uint64_t primeira, segunda;
+      EspalhoNome::PalavrasCurtas(nome, n, primeira, segunda);
+      espalho = EspalhoNome::Final(EspalhoNome::Comeco(primeira, segunda, n));
+      id = nomes_conhecidos::NumeroDePalavras(primeira, segunda, n, espalho,
+                                              nomes_conhecidos::SemControle(nome, n));
+    } else {
+      espalho = EspalhoNome::DeTexto(nome, n, fim);
+      id = nomes_conhecidos::NumeroDe(nome, n, espalho);
+    }
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
     lidas_.push_back({id, marca});
   }

@@ -109,30 +109,19 @@ inline constexpr std::size_t kCasas = 1024;
 static_assert(kCasas >= 2 * std::size(kNomes));
 
 // Every listed name fits in two words, which a slot holds.
-inline constexpr std::size_t kMaisLongo = 16;
 constexpr bool Curtos() {
   for (const std::string_view n : kNomes) {
-    if (n.size() > kMaisLongo) return false;
+    if (n.size() > EspalhoNome::kCurto) return false;
   }
   return true;
 }
 static_assert(Curtos(), "a listed name longer than two words");
 
-// Bytes i to i + 7 of a name as one word (the first lowest), bit 5 of each cleared as
-// EspalhoNome clears it, zero beyond the name.
-constexpr std::uint64_t PalavraDobrada(std::string_view nome, std::size_t i) {
-  std::uint64_t w = 0;
-  for (std::size_t k = 0; k < 8 && i + k < nome.size(); ++k) {
-    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(nome[i + k]) & 0xDFu) << (8 * k);
-  }
-  return w;
-}
-
-// One slot holds all a probe looks at, the name's bytes included, so that finding and
-// confirming a name costs a single load.
+// One slot holds all a probe looks at, the name's folded words included, so that
+// finding and confirming a name costs a single load.
 struct alignas(32) Casa {
-  std::uint64_t primeira = 0;  // PalavraDobrada(name, 0)
-  std::uint64_t segunda = 0;   // PalavraDobrada(name, 8)
+  std::uint64_t primeira = 0;  // EspalhoNome::PalavraDobrada(name, 0)
+  std::uint64_t segunda = 0;   // EspalhoNome::PalavraDobrada(name, 8)
   std::uint32_t espalho = 0;
   std::int16_t numero = -1;  // -1 when free
   std::uint16_t tamanho = 0;
@@ -146,61 +135,58 @@ constexpr Tabela Montar() {
     const std::uint32_t e = EspalhoNome::De(nome);
     std::size_t c = e & (kCasas - 1);
     while (t[c].numero >= 0) c = (c + 1) & (kCasas - 1);
-    t[c] = Casa{PalavraDobrada(nome, 0), PalavraDobrada(nome, 8), e, static_cast<std::int16_t>(i),
-                static_cast<std::uint16_t>(nome.size())};
+    t[c] = Casa{EspalhoNome::PalavraDobrada(nome, 0), EspalhoNome::PalavraDobrada(nome, 8), e,
+                static_cast<std::int16_t>(i), static_cast<std::uint16_t>(nome.size())};
   }
   return t;
 }
 
 inline constexpr Tabela kTabela = Montar();
 
-// Which bytes of the two words at a name's start belong to a name of n bytes.
-struct Mascaras {
-  std::uint64_t primeira, segunda;
-};
-constexpr std::uint64_t PrimeirosBytes(std::size_t n) {
-  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-}
-inline constexpr auto kMascaras = [] {
-  std::array<Mascaras, kMaisLongo + 1> m{};
-  for (std::size_t n = 0; n <= kMaisLongo; ++n) {
-    m[n] = {PrimeirosBytes(n), n > 8 ? PrimeirosBytes(n - 8) : 0};
-  }
-  return m;
-}();
-
-// Whether the n bytes at nome, of which sixteen can be read, are the slot's name in any
-// case: equal once bit 5 is cleared, and holding no byte below 0x20 (the only bytes
-// that clearing bit 5 could confuse with a name's letters and digits).
-inline bool IguaisNaCasa(const char* nome, std::size_t n, const Casa& casa) {
-  constexpr std::uint64_t kUns = 0x0101010101010101ULL;
-  constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
-  const Mascaras m = kMascaras[n];
-  const std::uint64_t a = EspalhoNome::Palavra(nome) | ~m.primeira;
-  const std::uint64_t b = EspalhoNome::Palavra(nome + 8) | ~m.segunda;
-  const std::uint64_t diferencas = (((a & kSemCaixa) ^ casa.primeira) & m.primeira) |
-                                   (((b & kSemCaixa) ^ casa.segunda) & m.segunda);
-  const std::uint64_t baixos = ((a - kUns * 0x20) & ~a) | ((b - kUns * 0x20) & ~b);
-  return (diferencas | (baixos & (kUns * 0x80))) == 0;
-}
-
 }  // namespace detalhe
 
+// The number of the name of n bytes (up to EspalhoNome::kCurto) whose folded words
+// are primeira and segunda and whose EspalhoNome is espalho, or -1. Folding merges
+// each digit with a control byte; a name holding a byte below 0x20 (semControle
+// false) is no listed name.
+inline int NumeroDePalavras(std::uint64_t primeira, std::uint64_t segunda, std::size_t n,
+                            std::uint32_t espalho, bool semControle) {
+  if (!semControle) return -1;
+  for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
+    const detalhe::Casa& casa = detalhe::kTabela[c];
+    if (casa.numero < 0) return -1;
+    if (casa.primeira == primeira && casa.segunda == segunda && casa.tamanho == n) {
+      return casa.numero;
+    }
+  }
+}
+
+// Whether none of the n bytes (up to EspalhoNome::kCurto) at nome, of which that many
+// can be read, lies below 0x20.
+inline bool SemControle(const char* nome, std::size_t n) {
+  constexpr std::uint64_t kUns = 0x0101010101010101ULL;
+  const EspalhoNome::Mascaras m = EspalhoNome::MascarasDe(n);
+  const std::uint64_t a = EspalhoNome::Palavra(nome) | ~m.primeira;
+  const std::uint64_t b = EspalhoNome::Palavra(nome + 8) | ~m.segunda;
+  return ((((a - kUns * 0x20) & ~a) | ((b - kUns * 0x20) & ~b)) & (kUns * 0x80)) == 0;
+}
+
 // The number of the name of n bytes at nome (any case) whose EspalhoNome is espalho,
-// or -1: what indexing a document asks for every tag. When sixteen bytes from nome on
-// can be read (legivel), names are compared a word at a time.
+// or -1. When EspalhoNome::kCurto bytes from nome on can be read (legivel), names are
+// compared a word at a time.
 constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho,
                        bool legivel = false) {
-  if (n > detalhe::kMaisLongo) return -1;
+  if (n > EspalhoNome::kCurto) return -1;
+  if (!std::is_constant_evaluated() && legivel) {
+    std::uint64_t primeira, segunda;
+    EspalhoNome::PalavrasCurtas(nome, n, primeira, segunda);
+    return NumeroDePalavras(primeira, segunda, n, espalho, SemControle(nome, n));
+  }
   for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {
     const detalhe::Casa& casa = detalhe::kTabela[c];
     const int i = casa.numero;
     if (i < 0) return -1;
     if (casa.espalho != espalho || casa.tamanho != n) continue;
-    if (!std::is_constant_evaluated() && legivel) {
-      if (detalhe::IguaisNaCasa(nome, n, casa)) return i;
-      continue;
-    }
     const std::string_view k = kNomes[i];
     std::size_t j = 0;
     while (j < n && Maiuscula(nome[j]) == k[j]) ++j;

@@ -56,16 +56,15 @@ TEST(NomesConhecidos, OtherNamesHaveNone) {
   }
   // A slot's compare looks at every byte of both words, whatever the hash says.
   const int numero = nomes_conhecidos::Numero("X509CERTIFICATE");
-  const nomes_conhecidos::detalhe::Casa* casa = nullptr;
-  for (const auto& c : nomes_conhecidos::detalhe::kTabela) {
-    if (c.numero == numero) casa = &c;
-  }
-  ASSERT_NE(casa, nullptr);
+  const std::uint32_t espalho = EspalhoNome::De("X509CERTIFICATE");
   for (std::size_t i = 0; i < 15; ++i) {
     std::string outro = "x509certificate, e o resto";
-    EXPECT_TRUE(nomes_conhecidos::detalhe::IguaisNaCasa(outro.data(), 15, *casa));
+    std::uint64_t primeira, segunda;
+    EspalhoNome::PalavrasCurtas(outro.data(), 15, primeira, segunda);
+    EXPECT_EQ(nomes_conhecidos::NumeroDePalavras(primeira, segunda, 15, espalho, true), numero);
     outro[i] = '_';
-    EXPECT_FALSE(nomes_conhecidos::detalhe::IguaisNaCasa(outro.data(), 15, *casa)) << i;
+    EspalhoNome::PalavrasCurtas(outro.data(), 15, primeira, segunda);
+    EXPECT_EQ(nomes_conhecidos::NumeroDePalavras(primeira, segunda, 15, espalho, true), -1) << i;
   }
   static_assert(NomeTag("vBC").Numero() == nomes_conhecidos::Numero("VBC"));
   static_assert(NomeTag("vBC").Numero() >= 0);
