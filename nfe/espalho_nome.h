@@ -30,8 +30,8 @@ class EspalhoNome {
     return w;
   }
 
-  // The hash of a name of n bytes whose first two folded words are primeira and segunda
-  // and whose later words, if any, mixed in after them gave h (see De).
+  // The hash of a name of n bytes in three steps: Comeco takes its first two folded
+  // words, Mais each later one (bytes 16 on, eight at a time), Final gives the value.
   static constexpr std::uint64_t Comeco(std::uint64_t primeira, std::uint64_t segunda,
                                         std::size_t n) {
     return Misturar(Misturar(kSemente ^ primeira) ^ segunda ^ (std::uint64_t{n} << 56));
