@@ -10,6 +10,10 @@
 
 namespace nfe {
 
+// Names are read from the text a word at a time with their first byte lowest, as the
+// tables built at compile time store them.
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
 // A hash of a tag name that ignores ASCII case. The name is taken as words of eight
 // bytes with bit 5 of every byte cleared, which merges each letter with its other
 // case (and a few other pairs, which the comparison that follows a hash match tells
@@ -47,19 +51,6 @@ class EspalhoNome {
     std::uint64_t h = Comeco(PalavraDobrada(nome, 0), PalavraDobrada(nome, 8), nome.size());
     for (std::size_t i = kCurto; i < nome.size(); i += 8) h = Mais(h, PalavraDobrada(nome, i));
     return Final(h);
-  }
-
-  // De(string_view(nome, n)), reading whole words where they lie before fim: what the
-  // tag index does for every tag of a document.
-  static std::uint32_t DeTexto(const char* nome, std::size_t n, const char* fim) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (n <= kCurto && fim - nome >= static_cast<std::ptrdiff_t>(kCurto)) {
-        std::uint64_t primeira, segunda;
-        PalavrasCurtas(nome, n, primeira, segunda);
-        return Final(Comeco(primeira, segunda, n));
-      }
-    }
-    return De(std::string_view(nome, n));
   }
 
   // The two folded words of a name of n bytes (n up to kCurto) at nome, of which

@@ -142,7 +142,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
       id = nomes_conhecidos::NumeroDePalavras(primeira, segunda, n, espalho,
                                               nomes_conhecidos::SemControle(nome, n));
     } else {
-      espalho = EspalhoNome::DeTexto(nome, n, fim);
+      espalho = EspalhoNome::De(std::string_view(nome, n));
       id = nomes_conhecidos::NumeroDe(nome, n, espalho);
     }
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
