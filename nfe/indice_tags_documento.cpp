@@ -100,6 +100,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   chaves_.clear();
   presentes_.fill(0);
   lidas_.clear();
+  tamanhos_.clear();
   std::fill(tabela_.begin(), tabela_.end(), Casa{});
   primeiraDaChave_.assign(1, 0);
   marcas_.clear();
@@ -147,6 +148,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     }
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
     lidas_.push_back({id, marca});
+    tamanhos_.push_back(static_cast<std::uint8_t>(n));
   }
   // Counting sort by key: each key's marks end up together, still ascending.
   primeiraDaChave_.assign(kListados + chaves_.size() + 1, 0);
@@ -159,6 +161,13 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   for (const auto& [id, marca] : lidas_) marcas_[dica_[static_cast<std::size_t>(id)]++] = marca;
   dica_.assign(primeiraDaChave_.begin(), primeiraDaChave_.end() - 1);
   return true;
+}
+
+std::size_t IndiceTagsDocumento::PrimeiraEmOrdem(std::size_t posicao) const {
+  return static_cast<std::size_t>(
+      std::partition_point(lidas_.begin(), lidas_.end(),
+                           [posicao](const auto& e) { return e.second.posicao < posicao; }) -
+      lidas_.begin());
 }
 
 IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome) const {

@@ -91,6 +91,29 @@ class IndiceTagsDocumento {
     return Primeira(Procurar(nome), forma, de, ate);
   }
 
+  // What ends a tag's name: '>', ':' or a blank.
+  enum Fim : std::uint8_t { kMaior, kDoisPontos, kEspaco };
+  // A simple field "<N>value</N>" is one mark, not two: its end tag, written as its
+  // start tag, is the very next tag, so nothing of the same name lies between them.
+  struct Marca {
+    std::uint32_t posicao;  // of the '<'
+    std::uint8_t fecha;     // 1 for "</"
+    std::uint8_t fim;       // Fim
+    std::uint16_t par;      // for a start tag: how far its end tag's '<' lies; 0 if not so
+  };
+  // Every mark of the text in order, each with its name's key (as Chave gives it);
+  // every '<' that opens no tag of a searched form (a name too long, empty or cut by a
+  // '<') has none. Valid until the next Construir.
+  const std::vector<std::pair<int, Marca>>& EmOrdem() const { return lidas_; }
+  // The length of the name of EmOrdem()[i].
+  std::size_t TamanhoDoNome(std::size_t i) const { return tamanhos_[i]; }
+  // The index into EmOrdem() of the first tag at or after posicao.
+  std::size_t PrimeiraEmOrdem(std::size_t posicao) const;
+  // How many keys the tags carry: every key is below this.
+  std::size_t Chaves() const { return primeiraDaChave_.size() - 1; }
+  // The key tags of this name carry in EmOrdem(); -1 when the text has none.
+  int Chave(const Nome& nome) const { return nome.id_; }
+
   // Primeira in both forms of a simple field at once, "<N>" and "</N>" without regard
   // to case: the first of each that lies wholly inside [de, ate), or npos.
   void PrimeirasDoCampo(const Nome& nome, std::size_t de, std::size_t ate, std::size_t& abre,
@@ -120,16 +143,6 @@ class IndiceTagsDocumento {
   }
 
  private:
-  // How a tag ends after its name; with the slash, the written form of the tag.
-  enum Fim : std::uint8_t { kMaior, kDoisPontos, kEspaco };
-  // A simple field "<N>value</N>" is one mark, not two: its end tag, written as its
-  // start tag, is the very next tag, so nothing of the same name lies between them.
-  struct Marca {
-    std::uint32_t posicao;  // of the '<'
-    std::uint8_t fecha;     // 1 for "</"
-    std::uint8_t fim;       // Fim
-    std::uint16_t par;      // for a start tag: how far its end tag's '<' lies; 0 if not so
-  };
   struct Casa {
     int id = -1;  // into chaves_; -1 when free
     std::uint32_t espalho = 0;
@@ -171,7 +184,8 @@ class IndiceTagsDocumento {
   std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
   std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
   std::vector<std::uint32_t> menores_;          // where each '<' is, while building
-  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order, while building
+  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
+  std::vector<std::uint8_t> tamanhos_;          // the name length of each of lidas_
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.
   mutable std::vector<std::uint32_t> dica_;

@@ -12,31 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "nfe/conversao_campo.h"
 #include "nfe/indice_tags_documento.h"
 #include "nfe/nome_tag.h"
 #include "nfe/valor_campo.h"
 
 namespace nfe {
-
-// The lexical kind of a simple element read by TLeitor::LerCampo. The five decimal
-// kinds name the places the NF-e layout gives the field; they are read alike.
-enum class TTipoCampo {
-  tcTexto,       // any text, XML references decoded
-  tcInteiro,     // digits; every other character ignored
-  tcData,        // YYYY-MM-DD
-  tcDataHora,    // YYYY-MM-DDTHH:MM:SS, anything after the seconds ignored
-  tcTextoBruto,  // any text as found (trimmed), nothing decoded
-  tcDecimal2,    // decimal number, "." or "," as separator
-  tcDecimal3,
-  tcDecimal4,
-  tcDecimal10,
-  tcHora,  // HH:MM:SS
-  tcDecimal6,
-  tcDataCompacta,      // YYYYMMDD
-  tcHoraCompacta,      // HHMMSS
-  tcDataBR,            // DD/MM/YYYY
-  tcDataHoraCompacta,  // YYYYMMDDHHMMSS
-};
 
 class TLeitor {
  public:
@@ -76,6 +57,18 @@ class TLeitor {
   // kept with its invoice does not keep the index too; the next read builds it again.
   // Its buffers go to the next index this thread builds, which then grows nothing.
   void DescartarIndice() noexcept;
+
+  // The tag index of Arquivo(), built now if it was not; null when the text cannot be
+  // indexed. Valid until Arquivo() changes or the index is dropped.
+  const IndiceTagsDocumento* IndiceDoDocumento() { return IndiceDoArquivo(); }
+
+  // Leaves the levels as cutting groups out of Arquivo() would have left them, for a
+  // reader that found the same groups by other means: level 0 becomes nivel0, each
+  // level i from 1 on becomes niveis[i] unless that is empty (then it keeps its text),
+  // and the current group becomes grupo. Every text must lie inside Arquivo().
+  void DeixarNiveis(std::string_view nivel0,
+                    const std::array<std::string_view, kNiveis + 1>& niveis,
+                    std::string_view grupo);
 
   // Makes level-1 extractions search only trecho, a part of Arquivo(), as if it were
   // the whole document, while fields keep using the document's tag index. The item

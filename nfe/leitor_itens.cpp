@@ -1,17 +1,21 @@
 #include "nfe/leitor_itens.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "nfe/arvore_item.h"
 #include "nfe/busca_texto.h"
 #include "nfe/conversao.h"
 #include "nfe/leitor.h"
 #include "nfe/modelo.h"
 #include "nfe/tabelas_codigo.h"
+#include "nfe/texto.h"
 #include "nfe/valor_campo.h"
+#include "nfe/xml_texto.h"
 
 namespace nfe {
 
@@ -44,23 +48,28 @@ class Linhas {
  public:
   explicit Linhas(TLeitor& leitor) : leitor_(leitor) {}
 
-  std::string Texto(const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
-    if (tipo == TTipoCampo::tcTexto) return leitor_.LerTexto(tag);
-    if (tipo == TTipoCampo::tcTextoBruto) return leitor_.LerTextoBruto(tag);
-    return leitor_.LerCampo(tipo, tag).ComoTexto();
+  void Texto(std::string& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
+    destino = Texto(tag, tipo);
   }
-  std::int32_t Inteiro(const NomeTag& tag) { return leitor_.LerInteiro(tag); }
-  cur Moeda(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerMoeda(tipo, tag); }
-  double Real(TTipoCampo tipo, const NomeTag& tag) { return leitor_.LerReal(tipo, tag); }
-  dt Data(const NomeTag& tag) { return leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora(); }
+  // A field another row may have filled already: written whatever it reads.
+  void SobrescreverTexto(std::string& destino, const NomeTag& tag) { Texto(destino, tag); }
+  void Inteiro(std::int32_t& destino, const NomeTag& tag) { destino = leitor_.LerInteiro(tag); }
+  void Moeda(cur& destino, TTipoCampo tipo, const NomeTag& tag) {
+    destino = leitor_.LerMoeda(tipo, tag);
+  }
+  void Real(double& destino, TTipoCampo tipo, const NomeTag& tag) {
+    destino = leitor_.LerReal(tipo, tag);
+  }
+  void Data(dt& destino, const NomeTag& tag) {
+    destino = leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora();
+  }
   // An absent or unknown code gives the table's first entry; the flag is not wanted.
   template <typename E>
-  E Codigo(TTipoCampo tipo, const NomeTag& tag) {
+  void Codigo(E& destino, TTipoCampo tipo, const NomeTag& tag) {
     bool ok = false;
-    if (tipo == TTipoCampo::tcTexto) {
-      return CodigoParaEnumerado<E>(leitor_.LerTextoVista(tag, apoio_), ok);
-    }
-    return CodigoParaEnumerado<E>(Texto(tag, tipo), ok);
+    destino = tipo == TTipoCampo::tcTexto
+                  ? CodigoParaEnumerado<E>(leitor_.LerTextoVista(tag, apoio_), ok)
+                  : CodigoParaEnumerado<E>(Texto(tag, tipo), ok);
   }
 
   // The group once: true when found, and then it is the current group.
@@ -75,11 +84,126 @@ class Linhas {
     for (int i = 0; !leitor_.ExtrairGrupo(nivel, grupo, {}, i + 1).empty(); ++i) ler(colecao.Add());
   }
 
-  TLeitor& Leitor() { return leitor_; }
+  void CNPJouCPF(std::string& destino) { destino = leitor_.LerCNPJouCPF(); }
 
  private:
+  std::string Texto(const NomeTag& tag, TTipoCampo tipo) {
+    if (tipo == TTipoCampo::tcTexto) return leitor_.LerTexto(tag);
+    if (tipo == TTipoCampo::tcTextoBruto) return leitor_.LerTextoBruto(tag);
+    return leitor_.LerCampo(tipo, tag).ComoTexto();
+  }
+
   TLeitor& leitor_;
   std::string apoio_;  // a decoded code, while it is looked up
+};
+
+constexpr bool Decimal(TTipoCampo tipo) {
+  return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
+         tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
+         tipo == TTipoCampo::tcDecimal10;
+}
+
+// The same rows read from an item's tree (ArvoreItem), with the same conversions the
+// tag reader applies to the same texts. Levels and the current group behave as the
+// tag reader's: a group not found leaves its level as it was and no current group.
+class LinhasArvore {
+ public:
+  explicit LinhasArvore(ArvoreItem& arvore) : arvore_(arvore) {}
+
+  // Level 1 is the item, as the tag reader's cut of the det group gives it.
+  void ComecarItem(std::string_view item) {
+    niveis_.fill(ArvoreItem::Raiz());
+    atual_ = ArvoreItem::Raiz();
+    item_ = item;
+    textos_[1] = item;
+    grupo_ = item;
+  }
+
+  // Leaves the tag reader's levels as reading the items so far by its searches would.
+  void DeixarNoLeitor(TLeitor& leitor) const {
+    if (!item_.empty()) leitor.DeixarNiveis(item_, textos_, grupo_);
+  }
+
+  // The rows fill groups of a new item, whose fields already hold what an absent or
+  // empty field reads as; those are not written again.
+  void Texto(std::string& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
+    if (const std::string_view c = Conteudo(tag); !c.empty()) destino = Texto(c, tag, tipo);
+  }
+  // A field another row may have filled already: written whatever it reads.
+  void SobrescreverTexto(std::string& destino, const NomeTag& tag) {
+    destino = Texto(Conteudo(tag), tag, TTipoCampo::tcTexto);
+  }
+  void Inteiro(std::int32_t& destino, const NomeTag& tag) {
+    if (const std::string_view c = Conteudo(tag); !c.empty()) destino = InteiroDosDigitos(c);
+  }
+  void Moeda(cur& destino, TTipoCampo tipo, const NomeTag& tag) {
+    const std::string_view c = Conteudo(tag);
+    if (c.empty()) return;
+    destino = Decimal(tipo) ? TextoParaMoeda(c) : ConverterCampo(tipo, tag.Nome(), c).ComoCur();
+  }
+  void Real(double& destino, TTipoCampo tipo, const NomeTag& tag) {
+    const std::string_view c = Conteudo(tag);
+    if (c.empty()) return;
+    destino = Decimal(tipo) ? TextoParaDecimalPadrao(c, 0)
+                            : ConverterCampo(tipo, tag.Nome(), c).ComoDouble();
+  }
+  void Data(dt& destino, const NomeTag& tag) {
+    const std::string_view c = Conteudo(tag);
+    if (!c.empty()) destino = ConverterCampo(TTipoCampo::tcData, tag.Nome(), c).ComoDataHora();
+  }
+  // A code is always written: an absent one reads as its table's first entry.
+  template <typename E>
+  void Codigo(E& destino, TTipoCampo tipo, const NomeTag& tag) {
+    bool ok = false;
+    const std::string_view c = Conteudo(tag);
+    if (tipo != TTipoCampo::tcTexto) {
+      destino = CodigoParaEnumerado<E>(Texto(c, tag, tipo), ok);
+    } else if (c.find('&') == std::string_view::npos) {
+      destino = CodigoParaEnumerado<E>(c, ok);
+    } else {
+      destino = CodigoParaEnumerado<E>(DecodificarTextoCampo(c), ok);
+    }
+  }
+  void CNPJouCPF(std::string& destino) {
+    std::string documento = Texto(Conteudo("CNPJ"), "CNPJ", TTipoCampo::tcTexto);
+    if (Aparar(documento).empty()) documento = Texto(Conteudo("CPF"), "CPF", TTipoCampo::tcTexto);
+    if (!documento.empty()) destino = std::move(documento);
+  }
+
+  bool Achar(int nivel, const NomeTag& grupo) { return Extrair(nivel, grupo, 1); }
+  template <typename Colecao, typename Ler>
+  void Repetir(int nivel, const NomeTag& grupo, Colecao& colecao, Ler ler) {
+    colecao.Clear();
+    for (int i = 0; Extrair(nivel, grupo, i + 1); ++i) ler(colecao.Add());
+  }
+
+ private:
+  std::string_view Conteudo(const NomeTag& tag) { return arvore_.Conteudo(atual_, tag); }
+  static std::string Texto(std::string_view c, const NomeTag& tag, TTipoCampo tipo) {
+    if (tipo == TTipoCampo::tcTexto) return DecodificarTextoCampo(c);
+    if (tipo == TTipoCampo::tcTextoBruto) return std::string(c);
+    return ConverterCampo(tipo, tag.Nome(), c).ComoTexto();
+  }
+  bool Extrair(int nivel, const NomeTag& grupo, int ocorrencia) {
+    const auto n = static_cast<std::size_t>(nivel);
+    atual_ = arvore_.Grupo(niveis_[n - 1], grupo, ocorrencia);
+    if (atual_ == ArvoreItem::kNenhum) {
+      grupo_ = {};
+      return false;
+    }
+    niveis_[n] = atual_;
+    textos_[n] = grupo_ = arvore_.Texto(atual_);
+    return true;
+  }
+
+  ArvoreItem& arvore_;
+  std::array<int, TLeitor::kNiveis + 1> niveis_{};
+  int atual_ = ArvoreItem::Raiz();
+  // What the tag reader would hold: the last item, each level's last group (kept from
+  // item to item) and the current group.
+  std::string_view item_;
+  std::array<std::string_view, TLeitor::kNiveis + 1> textos_{};
+  std::string_view grupo_;
 };
 
 using enum TTipoCampo;
@@ -98,211 +222,215 @@ std::int32_t NumeroItem(std::string_view item, char aspas) {
   return TextoParaInteiro(fim == kNaoAchou ? std::string_view{} : trecho.substr(0, fim));
 }
 
-void LerProd(Linhas& l, TProd& p, bool v4) {
-  p.cProd = l.Texto("cProd");
-  p.cEAN = l.Texto("cEAN");
-  p.xProd = l.Texto("xProd");
-  p.NCM = l.Texto("NCM");
-  p.CEST = l.Texto("CEST");
+template <typename L>
+void LerProd(L& l, TProd& p, bool v4) {
+  l.Texto(p.cProd, "cProd");
+  l.Texto(p.cEAN, "cEAN");
+  l.Texto(p.xProd, "xProd");
+  l.Texto(p.NCM, "NCM");
+  l.Texto(p.CEST, "CEST");
   if (v4) {
-    p.indEscala = l.Codigo<TvxIndEscala>(tcTexto, "indEscala");
-    p.CNPJFab = l.Texto("CNPJFab");
-    p.cBenef = l.Texto("cBenef");
+    l.Codigo(p.indEscala, tcTexto, "indEscala");
+    l.Texto(p.CNPJFab, "CNPJFab");
+    l.Texto(p.cBenef, "cBenef");
   }
-  p.EXTIPI = l.Texto("EXTIPI");
-  p.CFOP = l.Texto("CFOP", tcTextoBruto);
-  p.uCom = l.Texto("uCom");
-  p.qCom = l.Moeda(tcDecimal4, "qCom");
-  p.vUnCom = l.Real(tcDecimal10, "vUnCom");
-  p.vProd = l.Moeda(tcDecimal2, "vProd");
-  p.cEANTrib = l.Texto("cEANTrib");
-  p.uTrib = l.Texto("uTrib");
-  p.qTrib = l.Moeda(tcDecimal4, "qTrib");
-  p.vUnTrib = l.Real(tcDecimal10, "vUnTrib");
-  p.vFrete = l.Moeda(tcDecimal2, "vFrete");
-  p.vSeg = l.Moeda(tcDecimal2, "vSeg");
-  p.vDesc = l.Moeda(tcDecimal2, "vDesc");
-  p.vOutro = l.Moeda(tcDecimal2, "vOutro");
-  p.IndTot = l.Codigo<TvxIndicadorTotal>(tcDecimal2, "indTot");
-  p.xPed = l.Texto("xPed");
-  p.nItemPed = l.Texto("nItemPed");
-  p.nRECOPI = l.Texto("nRECOPI");
-  p.nFCI = l.Texto("nFCI");
+  l.Texto(p.EXTIPI, "EXTIPI");
+  l.Texto(p.CFOP, "CFOP", tcTextoBruto);
+  l.Texto(p.uCom, "uCom");
+  l.Moeda(p.qCom, tcDecimal4, "qCom");
+  l.Real(p.vUnCom, tcDecimal10, "vUnCom");
+  l.Moeda(p.vProd, tcDecimal2, "vProd");
+  l.Texto(p.cEANTrib, "cEANTrib");
+  l.Texto(p.uTrib, "uTrib");
+  l.Moeda(p.qTrib, tcDecimal4, "qTrib");
+  l.Real(p.vUnTrib, tcDecimal10, "vUnTrib");
+  l.Moeda(p.vFrete, tcDecimal2, "vFrete");
+  l.Moeda(p.vSeg, tcDecimal2, "vSeg");
+  l.Moeda(p.vDesc, tcDecimal2, "vDesc");
+  l.Moeda(p.vOutro, tcDecimal2, "vOutro");
+  l.Codigo(p.IndTot, tcDecimal2, "indTot");
+  l.Texto(p.xPed, "xPed");
+  l.Texto(p.nItemPed, "nItemPed");
+  l.Texto(p.nRECOPI, "nRECOPI");
+  l.Texto(p.nFCI, "nFCI");
 }
 
 // The product's sub-groups, each searched inside prod (level 2).
-void LerDetalhesProd(Linhas& l, TProd& p) {
-  l.Repetir(3, "NVE", p.NVE, [&](TNVECollectionItem& nve) { nve.NVE = l.Texto("NVE"); });
+template <typename L>
+void LerDetalhesProd(L& l, TProd& p) {
+  l.Repetir(3, "NVE", p.NVE, [&](TNVECollectionItem& nve) { l.Texto(nve.NVE, "NVE"); });
 
   l.Repetir(3, "DI", p.DI, [&](TDICollectionItem& di) {
-    di.nDi = l.Texto("nDI");
-    di.dDi = l.Data("dDI");
-    di.xLocDesemb = l.Texto("xLocDesemb");
-    di.UFDesemb = l.Texto("UFDesemb");
-    di.dDesemb = l.Data("dDesemb");
-    di.tpViaTransp = l.Codigo<TvxTipoViaTransp>(tcInteiro, "tpViaTransp");
-    di.vAFRMM = l.Moeda(tcDecimal2, "vAFRMM");
-    di.tpIntermedio = l.Codigo<TvxTipoIntermedio>(tcInteiro, "tpIntermedio");
-    di.CNPJ = l.Leitor().LerCNPJouCPF();
-    di.UFTerceiro = l.Texto("UFTerceiro");
-    di.cExportador = l.Texto("cExportador");
+    l.Texto(di.nDi, "nDI");
+    l.Data(di.dDi, "dDI");
+    l.Texto(di.xLocDesemb, "xLocDesemb");
+    l.Texto(di.UFDesemb, "UFDesemb");
+    l.Data(di.dDesemb, "dDesemb");
+    l.Codigo(di.tpViaTransp, tcInteiro, "tpViaTransp");
+    l.Moeda(di.vAFRMM, tcDecimal2, "vAFRMM");
+    l.Codigo(di.tpIntermedio, tcInteiro, "tpIntermedio");
+    l.CNPJouCPF(di.CNPJ);
+    l.Texto(di.UFTerceiro, "UFTerceiro");
+    l.Texto(di.cExportador, "cExportador");
     l.Repetir(4, "adi", di.adi, [&](TAdiCollectionItem& adi) {
-      adi.nAdicao = l.Inteiro("nAdicao");
-      adi.nSeqAdi = l.Inteiro("nSeqAdic");
-      adi.cFabricante = l.Texto("cFabricante");
-      adi.vDescDI = l.Moeda(tcDecimal2, "vDescDI");
-      adi.nDraw = l.Texto("nDraw");
+      l.Inteiro(adi.nAdicao, "nAdicao");
+      l.Inteiro(adi.nSeqAdi, "nSeqAdic");
+      l.Texto(adi.cFabricante, "cFabricante");
+      l.Moeda(adi.vDescDI, tcDecimal2, "vDescDI");
+      l.Texto(adi.nDraw, "nDraw");
     });
   });
 
   l.Repetir(3, "detExport", p.detExport, [&](TdetExportCollectionItem& exp) {
-    exp.nDraw = l.Texto("nDraw");
+    l.Texto(exp.nDraw, "nDraw");
     l.Achar(4, "exportInd");  // when absent the rows below read as absent
-    exp.nRE = l.Texto("nRE");
-    exp.chNFe = l.Texto("chNFe");
-    exp.qExport = l.Moeda(tcDecimal4, "qExport");
+    l.Texto(exp.nRE, "nRE");
+    l.Texto(exp.chNFe, "chNFe");
+    l.Moeda(exp.qExport, tcDecimal4, "qExport");
   });
 
   l.Repetir(3, "rastro", p.rastro, [&](TrastroCollectionItem& r) {
-    r.nLote = l.Texto("nLote");
-    r.qLote = l.Moeda(tcDecimal3, "qLote");
-    r.dFab = l.Data("dFab");
-    r.dVal = l.Data("dVal");
-    r.cAgreg = l.Texto("cAgreg");
+    l.Texto(r.nLote, "nLote");
+    l.Moeda(r.qLote, tcDecimal3, "qLote");
+    l.Data(r.dFab, "dFab");
+    l.Data(r.dVal, "dVal");
+    l.Texto(r.cAgreg, "cAgreg");
   });
 
   if (l.Achar(3, "veicProd")) {
     TveicProd& v = p.veicProd;
-    v.tpOP = l.Codigo<TvxTipoOperacao>(tcTexto, "tpOp");
-    v.chassi = l.Texto("chassi");
-    v.cCor = l.Texto("cCor");
-    v.xCor = l.Texto("xCor");
-    v.pot = l.Texto("pot");
-    v.Cilin = l.Texto("cilin");
-    v.pesoL = l.Texto("pesoL");
-    v.pesoB = l.Texto("pesoB");
-    v.nSerie = l.Texto("nSerie");
-    v.tpComb = l.Texto("tpComb");
-    v.nMotor = l.Texto("nMotor");
-    v.CMT = l.Texto("CMT");
-    v.dist = l.Texto("dist");
-    v.anoMod = l.Inteiro("anoMod");
-    v.anoFab = l.Inteiro("anoFab");
-    v.tpPint = l.Texto("tpPint");
-    v.tpVeic = l.Inteiro("tpVeic");
-    v.espVeic = l.Inteiro("espVeic");
-    v.VIN = l.Texto("VIN");
-    v.condVeic = l.Codigo<TvxCondicaoVeiculo>(tcTexto, "condVeic");
-    v.cMod = l.Texto("cMod");
-    v.cCorDENATRAN = l.Texto("cCorDENATRAN");
-    v.lota = l.Inteiro("lota");
-    v.tpRest = l.Inteiro("tpRest");
+    l.Codigo(v.tpOP, tcTexto, "tpOp");
+    l.Texto(v.chassi, "chassi");
+    l.Texto(v.cCor, "cCor");
+    l.Texto(v.xCor, "xCor");
+    l.Texto(v.pot, "pot");
+    l.Texto(v.Cilin, "cilin");
+    l.Texto(v.pesoL, "pesoL");
+    l.Texto(v.pesoB, "pesoB");
+    l.Texto(v.nSerie, "nSerie");
+    l.Texto(v.tpComb, "tpComb");
+    l.Texto(v.nMotor, "nMotor");
+    l.Texto(v.CMT, "CMT");
+    l.Texto(v.dist, "dist");
+    l.Inteiro(v.anoMod, "anoMod");
+    l.Inteiro(v.anoFab, "anoFab");
+    l.Texto(v.tpPint, "tpPint");
+    l.Inteiro(v.tpVeic, "tpVeic");
+    l.Inteiro(v.espVeic, "espVeic");
+    l.Texto(v.VIN, "VIN");
+    l.Codigo(v.condVeic, tcTexto, "condVeic");
+    l.Texto(v.cMod, "cMod");
+    l.Texto(v.cCorDENATRAN, "cCorDENATRAN");
+    l.Inteiro(v.lota, "lota");
+    l.Inteiro(v.tpRest, "tpRest");
   }
 
   l.Repetir(3, "med", p.med, [&](TmedCollectionItem& m) {
-    m.cProdANVISA = l.Texto("cProdANVISA");
-    m.nLote = l.Texto("nLote");
-    m.qLote = l.Moeda(tcDecimal3, "qLote");
-    m.dFab = l.Data("dFab");
-    m.dVal = l.Data("dVal");
-    m.vPMC = l.Moeda(tcDecimal2, "vPMC");
+    l.Texto(m.cProdANVISA, "cProdANVISA");
+    l.Texto(m.nLote, "nLote");
+    l.Moeda(m.qLote, tcDecimal3, "qLote");
+    l.Data(m.dFab, "dFab");
+    l.Data(m.dVal, "dVal");
+    l.Moeda(m.vPMC, tcDecimal2, "vPMC");
   });
 
   l.Repetir(3, "arma", p.arma, [&](TarmaCollectionItem& a) {
-    a.tpArma = l.Codigo<TvxTipoArma>(tcTexto, "tpArma");
-    a.nSerie = l.Texto("nSerie");
-    a.nCano = l.Texto("nCano");
-    a.descr = l.Texto("descr");
+    l.Codigo(a.tpArma, tcTexto, "tpArma");
+    l.Texto(a.nSerie, "nSerie");
+    l.Texto(a.nCano, "nCano");
+    l.Texto(a.descr, "descr");
   });
 
   if (l.Achar(3, "comb")) {
     TComb& c = p.comb;
-    c.cProdANP = l.Inteiro("cProdANP");
-    c.pMixGN = l.Moeda(tcDecimal4, "qMixGN");
-    c.descANP = l.Texto("descANP");
-    c.pGLP = l.Moeda(tcDecimal4, "pGLP");
-    c.pGNn = l.Moeda(tcDecimal4, "pGNn");
-    c.pGNi = l.Moeda(tcDecimal4, "pGNi");
-    c.vPart = l.Moeda(tcDecimal2, "vPart");
-    c.CODIF = l.Texto("CODIF", tcTextoBruto);
-    c.qTemp = l.Moeda(tcDecimal4, "qTemp");
+    l.Inteiro(c.cProdANP, "cProdANP");
+    l.Moeda(c.pMixGN, tcDecimal4, "qMixGN");
+    l.Texto(c.descANP, "descANP");
+    l.Moeda(c.pGLP, tcDecimal4, "pGLP");
+    l.Moeda(c.pGNn, tcDecimal4, "pGNn");
+    l.Moeda(c.pGNi, tcDecimal4, "pGNi");
+    l.Moeda(c.vPart, tcDecimal2, "vPart");
+    l.Texto(c.CODIF, "CODIF", tcTextoBruto);
+    l.Moeda(c.qTemp, tcDecimal4, "qTemp");
     // Field names ignore case, so both rows get the first UFCons of comb; an ICMSCons
     // group below overwrites the second.
-    c.UFcons = l.Texto("UFCons");
-    c.ICMSCons.UFcons = l.Texto("UFcons");
+    l.Texto(c.UFcons, "UFCons");
+    l.Texto(c.ICMSCons.UFcons, "UFcons");
     if (l.Achar(4, "CIDE")) {
-      c.CIDE.qBCProd = l.Moeda(tcDecimal4, "qBCProd");
-      c.CIDE.vAliqProd = l.Moeda(tcDecimal4, "vAliqProd");
-      c.CIDE.vCIDE = l.Moeda(tcDecimal2, "vCIDE");
+      l.Moeda(c.CIDE.qBCProd, tcDecimal4, "qBCProd");
+      l.Moeda(c.CIDE.vAliqProd, tcDecimal4, "vAliqProd");
+      l.Moeda(c.CIDE.vCIDE, tcDecimal2, "vCIDE");
     }
     if (l.Achar(4, "encerrante")) {
-      c.encerrante.nBico = l.Inteiro("nBico");
-      c.encerrante.nBomba = l.Inteiro("nBomba");
-      c.encerrante.nTanque = l.Inteiro("nTanque");
-      c.encerrante.vEncIni = l.Moeda(tcDecimal3, "vEncIni");
-      c.encerrante.vEncFin = l.Moeda(tcDecimal3, "vEncFin");
+      l.Inteiro(c.encerrante.nBico, "nBico");
+      l.Inteiro(c.encerrante.nBomba, "nBomba");
+      l.Inteiro(c.encerrante.nTanque, "nTanque");
+      l.Moeda(c.encerrante.vEncIni, tcDecimal3, "vEncIni");
+      l.Moeda(c.encerrante.vEncFin, tcDecimal3, "vEncFin");
     }
     if (l.Achar(4, "ICMSComb")) {
-      c.ICMS.vBCICMS = l.Moeda(tcDecimal2, "vBCICMS");
-      c.ICMS.vICMS = l.Moeda(tcDecimal2, "vICMS");
-      c.ICMS.vBCICMSST = l.Moeda(tcDecimal2, "vBCICMSST");
-      c.ICMS.vICMSST = l.Moeda(tcDecimal2, "vICMSST");
+      l.Moeda(c.ICMS.vBCICMS, tcDecimal2, "vBCICMS");
+      l.Moeda(c.ICMS.vICMS, tcDecimal2, "vICMS");
+      l.Moeda(c.ICMS.vBCICMSST, tcDecimal2, "vBCICMSST");
+      l.Moeda(c.ICMS.vICMSST, tcDecimal2, "vICMSST");
     }
     if (l.Achar(4, "ICMSInter")) {
-      c.ICMSInter.vBCICMSSTDest = l.Moeda(tcDecimal2, "vBCICMSSTDest");
-      c.ICMSInter.vICMSSTDest = l.Moeda(tcDecimal2, "vICMSSTDest");
+      l.Moeda(c.ICMSInter.vBCICMSSTDest, tcDecimal2, "vBCICMSSTDest");
+      l.Moeda(c.ICMSInter.vICMSSTDest, tcDecimal2, "vICMSSTDest");
     }
     if (l.Achar(4, "ICMSCons")) {
-      c.ICMSCons.vBCICMSSTCons = l.Moeda(tcDecimal2, "vBCICMSSTCons");
-      c.ICMSCons.vICMSSTCons = l.Moeda(tcDecimal2, "vICMSSTCons");
-      c.ICMSCons.UFcons = l.Texto("UFCons");
+      l.Moeda(c.ICMSCons.vBCICMSSTCons, tcDecimal2, "vBCICMSSTCons");
+      l.Moeda(c.ICMSCons.vICMSSTCons, tcDecimal2, "vICMSSTCons");
+      l.SobrescreverTexto(c.ICMSCons.UFcons, "UFCons");
     }
   }
 }
 
-void LerICMS(Linhas& l, TICMS& icms) {
-  icms.orig = l.Codigo<TvxOrigemMercadoria>(tcTexto, "orig");
-  icms.CST = l.Codigo<TvxCSTIcms>(tcTexto, "CST");
-  icms.CSOSN = l.Codigo<TvxCSOSNIcms>(tcInteiro, "CSOSN");
-  icms.modBC = l.Codigo<TvxDeterminacaoBaseIcms>(tcTexto, "modBC");
-  icms.pRedBC = l.Moeda(tcDecimal2, "pRedBC");
-  icms.vBC = l.Moeda(tcDecimal2, "vBC");
-  icms.pICMS = l.Moeda(tcDecimal2, "pICMS");
-  icms.vICMSOp = l.Moeda(tcDecimal2, "vICMSOp");
-  icms.pDif = l.Moeda(tcDecimal4, "pDif");
-  icms.vICMSDif = l.Moeda(tcDecimal2, "vICMSDif");
-  icms.vICMS = l.Moeda(tcDecimal2, "vICMS");
-  icms.vBCFCP = l.Moeda(tcDecimal2, "vBCFCP");
-  icms.pFCP = l.Moeda(tcDecimal4, "pFCP");
-  icms.vFCP = l.Moeda(tcDecimal2, "vFCP");
-  icms.modBCST = l.Codigo<TvxDeterminacaoBaseIcmsST>(tcTexto, "modBCST");
-  icms.pMVAST = l.Moeda(tcDecimal2, "pMVAST");
-  icms.pRedBCST = l.Moeda(tcDecimal2, "pRedBCST");
-  icms.vBCST = l.Moeda(tcDecimal2, "vBCST");
-  icms.pICMSST = l.Moeda(tcDecimal2, "pICMSST");
-  icms.vICMSST = l.Moeda(tcDecimal2, "vICMSST");
-  icms.vBCFCPST = l.Moeda(tcDecimal2, "vBCFCPST");
-  icms.pFCPST = l.Moeda(tcDecimal4, "pFCPST");
-  icms.vFCPST = l.Moeda(tcDecimal2, "vFCPST");
-  icms.UFST = l.Texto("UFST");
-  icms.pBCOp = l.Moeda(tcDecimal2, "pBCOp");
-  icms.vBCSTRet = l.Moeda(tcDecimal2, "vBCSTRet");
-  icms.vICMSSTRet = l.Moeda(tcDecimal2, "vICMSSTRet");
-  icms.vICMSDeson = l.Moeda(tcDecimal2, "vICMSDeson");
-  icms.vBCFCPSTRet = l.Moeda(tcDecimal2, "vBCFCPSTRet");
-  icms.pFCPSTRet = l.Moeda(tcDecimal4, "pFCPSTRet");
-  icms.vFCPSTRet = l.Moeda(tcDecimal2, "vFCPSTRet");
-  icms.pST = l.Moeda(tcDecimal4, "pST");
-  icms.motDesICMS = l.Codigo<TvxMotivoDesoneracaoICMS>(tcTexto, "motDesICMS");
-  icms.pCredSN = l.Moeda(tcDecimal2, "pCredSN");
-  icms.vCredICMSSN = l.Moeda(tcDecimal2, "vCredICMSSN");
-  icms.vBCSTDest = l.Moeda(tcDecimal2, "vBCSTDest");
-  icms.vICMSSTDest = l.Moeda(tcDecimal2, "vICMSSTDest");
+template <typename L>
+void LerICMS(L& l, TICMS& icms) {
+  l.Codigo(icms.orig, tcTexto, "orig");
+  l.Codigo(icms.CST, tcTexto, "CST");
+  l.Codigo(icms.CSOSN, tcInteiro, "CSOSN");
+  l.Codigo(icms.modBC, tcTexto, "modBC");
+  l.Moeda(icms.pRedBC, tcDecimal2, "pRedBC");
+  l.Moeda(icms.vBC, tcDecimal2, "vBC");
+  l.Moeda(icms.pICMS, tcDecimal2, "pICMS");
+  l.Moeda(icms.vICMSOp, tcDecimal2, "vICMSOp");
+  l.Moeda(icms.pDif, tcDecimal4, "pDif");
+  l.Moeda(icms.vICMSDif, tcDecimal2, "vICMSDif");
+  l.Moeda(icms.vICMS, tcDecimal2, "vICMS");
+  l.Moeda(icms.vBCFCP, tcDecimal2, "vBCFCP");
+  l.Moeda(icms.pFCP, tcDecimal4, "pFCP");
+  l.Moeda(icms.vFCP, tcDecimal2, "vFCP");
+  l.Codigo(icms.modBCST, tcTexto, "modBCST");
+  l.Moeda(icms.pMVAST, tcDecimal2, "pMVAST");
+  l.Moeda(icms.pRedBCST, tcDecimal2, "pRedBCST");
+  l.Moeda(icms.vBCST, tcDecimal2, "vBCST");
+  l.Moeda(icms.pICMSST, tcDecimal2, "pICMSST");
+  l.Moeda(icms.vICMSST, tcDecimal2, "vICMSST");
+  l.Moeda(icms.vBCFCPST, tcDecimal2, "vBCFCPST");
+  l.Moeda(icms.pFCPST, tcDecimal4, "pFCPST");
+  l.Moeda(icms.vFCPST, tcDecimal2, "vFCPST");
+  l.Texto(icms.UFST, "UFST");
+  l.Moeda(icms.pBCOp, tcDecimal2, "pBCOp");
+  l.Moeda(icms.vBCSTRet, tcDecimal2, "vBCSTRet");
+  l.Moeda(icms.vICMSSTRet, tcDecimal2, "vICMSSTRet");
+  l.Moeda(icms.vICMSDeson, tcDecimal2, "vICMSDeson");
+  l.Moeda(icms.vBCFCPSTRet, tcDecimal2, "vBCFCPSTRet");
+  l.Moeda(icms.pFCPSTRet, tcDecimal4, "pFCPSTRet");
+  l.Moeda(icms.vFCPSTRet, tcDecimal2, "vFCPSTRet");
+  l.Moeda(icms.pST, tcDecimal4, "pST");
+  l.Codigo(icms.motDesICMS, tcTexto, "motDesICMS");
+  l.Moeda(icms.pCredSN, tcDecimal2, "pCredSN");
+  l.Moeda(icms.vCredICMSSN, tcDecimal2, "vCredICMSSN");
+  l.Moeda(icms.vBCSTDest, tcDecimal2, "vBCSTDest");
+  l.Moeda(icms.vICMSSTDest, tcDecimal2, "vICMSSTDest");
 }
 
 // The taxes, each group searched inside imposto (level 2).
-void LerImpostos(Linhas& l, TImposto& imp, const TNFe& nfe) {
-  imp.vTotTrib = l.Moeda(tcDecimal2, "vTotTrib");
+template <typename L>
+void LerImpostos(L& l, TImposto& imp, const TNFe& nfe) {
+  l.Moeda(imp.vTotTrib, tcDecimal2, "vTotTrib");
 
   if (l.Achar(3, "ICMS")) {
     LerICMS(l, imp.ICMS);
@@ -311,24 +439,24 @@ void LerImpostos(Linhas& l, TImposto& imp, const TNFe& nfe) {
 
   if (l.Achar(3, "ICMSUFDest")) {
     TICMSUFDest& u = imp.ICMSUFDest;
-    u.vBCUFDest = l.Moeda(tcDecimal2, "vBCUFDest");
-    u.vBCFCPUFDest = l.Moeda(tcDecimal2, "vBCFCPUFDest");
-    u.pFCPUFDest = l.Moeda(tcDecimal2, "pFCPUFDest");
-    u.pICMSUFDest = l.Moeda(tcDecimal2, "pICMSUFDest");
-    u.pICMSInter = l.Moeda(tcDecimal2, "pICMSInter");
-    u.pICMSInterPart = l.Moeda(tcDecimal2, "pICMSInterPart");
-    u.vFCPUFDest = l.Moeda(tcDecimal2, "vFCPUFDest");
-    u.vICMSUFDest = l.Moeda(tcDecimal2, "vICMSUFDest");
-    u.vICMSUFRemet = l.Moeda(tcDecimal2, "vICMSUFRemet");
+    l.Moeda(u.vBCUFDest, tcDecimal2, "vBCUFDest");
+    l.Moeda(u.vBCFCPUFDest, tcDecimal2, "vBCFCPUFDest");
+    l.Moeda(u.pFCPUFDest, tcDecimal2, "pFCPUFDest");
+    l.Moeda(u.pICMSUFDest, tcDecimal2, "pICMSUFDest");
+    l.Moeda(u.pICMSInter, tcDecimal2, "pICMSInter");
+    l.Moeda(u.pICMSInterPart, tcDecimal2, "pICMSInterPart");
+    l.Moeda(u.vFCPUFDest, tcDecimal2, "vFCPUFDest");
+    l.Moeda(u.vICMSUFDest, tcDecimal2, "vICMSUFDest");
+    l.Moeda(u.vICMSUFRemet, tcDecimal2, "vICMSUFRemet");
   }
 
   if (l.Achar(3, "IPI")) {
     TIPI& ipi = imp.IPI;
-    ipi.clEnq = l.Texto("clEnq");
-    ipi.CNPJProd = l.Texto("CNPJProd");
-    ipi.cSelo = l.Texto("cSelo");
-    ipi.qSelo = l.Inteiro("qSelo");
-    ipi.cEnq = l.Texto("cEnq");
+    l.Texto(ipi.clEnq, "clEnq");
+    l.Texto(ipi.CNPJProd, "CNPJProd");
+    l.Texto(ipi.cSelo, "cSelo");
+    l.Inteiro(ipi.qSelo, "qSelo");
+    l.Texto(ipi.cEnq, "cEnq");
     // Without IPITrib or IPINT the CST is the opposite direction's "outras" code: 53
     // (exit) on an entry invoice, 03 (entry) on an exit invoice.
     if (nfe.Ide.tpNF == TvxTipoNFe::tnEntrada) {
@@ -337,76 +465,76 @@ void LerImpostos(Linhas& l, TImposto& imp, const TNFe& nfe) {
       ipi.CST = TvxCstIpi::ipi03;
     }
     if (l.Achar(3, "IPITrib")) {
-      ipi.CST = l.Codigo<TvxCstIpi>(tcTexto, "CST");
-      ipi.vBC = l.Moeda(tcDecimal2, "vBC");
-      ipi.qUnid = l.Moeda(tcDecimal4, "qUnid");
-      ipi.vUnid = l.Moeda(tcDecimal4, "vUnid");
-      ipi.pIPI = l.Moeda(tcDecimal2, "pIPI");
-      ipi.vIPI = l.Moeda(tcDecimal2, "vIPI");
+      l.Codigo(ipi.CST, tcTexto, "CST");
+      l.Moeda(ipi.vBC, tcDecimal2, "vBC");
+      l.Moeda(ipi.qUnid, tcDecimal4, "qUnid");
+      l.Moeda(ipi.vUnid, tcDecimal4, "vUnid");
+      l.Moeda(ipi.pIPI, tcDecimal2, "pIPI");
+      l.Moeda(ipi.vIPI, tcDecimal2, "vIPI");
     }
-    if (l.Achar(3, "IPINT")) ipi.CST = l.Codigo<TvxCstIpi>(tcTexto, "CST");
+    if (l.Achar(3, "IPINT")) l.Codigo(ipi.CST, tcTexto, "CST");
   }
 
   if (l.Achar(3, "II")) {
-    imp.II.vBc = l.Moeda(tcDecimal2, "vBC");
-    imp.II.vDespAdu = l.Moeda(tcDecimal2, "vDespAdu");
-    imp.II.vII = l.Moeda(tcDecimal2, "vII");
-    imp.II.vIOF = l.Moeda(tcDecimal2, "vIOF");
+    l.Moeda(imp.II.vBc, tcDecimal2, "vBC");
+    l.Moeda(imp.II.vDespAdu, tcDecimal2, "vDespAdu");
+    l.Moeda(imp.II.vII, tcDecimal2, "vII");
+    l.Moeda(imp.II.vIOF, tcDecimal2, "vIOF");
   }
 
   if (l.Achar(3, "PIS")) {
-    imp.PIS.CST = l.Codigo<TvxCstPis>(tcTexto, "CST");
-    imp.PIS.vBC = l.Moeda(tcDecimal2, "vBC");
-    imp.PIS.pPIS = l.Moeda(tcDecimal2, "pPIS");
-    imp.PIS.vPIS = l.Moeda(tcDecimal2, "vPIS");
-    imp.PIS.qBCProd = l.Moeda(tcDecimal4, "qBCProd");
-    imp.PIS.vAliqProd = l.Moeda(tcDecimal4, "vAliqProd");
+    l.Codigo(imp.PIS.CST, tcTexto, "CST");
+    l.Moeda(imp.PIS.vBC, tcDecimal2, "vBC");
+    l.Moeda(imp.PIS.pPIS, tcDecimal2, "pPIS");
+    l.Moeda(imp.PIS.vPIS, tcDecimal2, "vPIS");
+    l.Moeda(imp.PIS.qBCProd, tcDecimal4, "qBCProd");
+    l.Moeda(imp.PIS.vAliqProd, tcDecimal4, "vAliqProd");
   }
 
   if (l.Achar(3, "PISST")) {
-    imp.PISST.vBc = l.Moeda(tcDecimal2, "vBC");
-    imp.PISST.pPis = l.Moeda(tcDecimal2, "pPIS");
-    imp.PISST.qBCProd = l.Moeda(tcDecimal4, "qBCProd");
-    imp.PISST.vAliqProd = l.Moeda(tcDecimal4, "vAliqProd");
-    imp.PISST.vPIS = l.Moeda(tcDecimal2, "vPIS");
+    l.Moeda(imp.PISST.vBc, tcDecimal2, "vBC");
+    l.Moeda(imp.PISST.pPis, tcDecimal2, "pPIS");
+    l.Moeda(imp.PISST.qBCProd, tcDecimal4, "qBCProd");
+    l.Moeda(imp.PISST.vAliqProd, tcDecimal4, "vAliqProd");
+    l.Moeda(imp.PISST.vPIS, tcDecimal2, "vPIS");
   }
 
   if (l.Achar(3, "COFINS")) {
-    imp.COFINS.CST = l.Codigo<TvxCstCofins>(tcTexto, "CST");
-    imp.COFINS.vBC = l.Moeda(tcDecimal2, "vBC");
-    imp.COFINS.pCOFINS = l.Moeda(tcDecimal2, "pCOFINS");
-    imp.COFINS.qBCProd = l.Moeda(tcDecimal4, "qBCProd");
-    imp.COFINS.vAliqProd = l.Moeda(tcDecimal4, "vAliqProd");
-    imp.COFINS.vCOFINS = l.Moeda(tcDecimal2, "vCOFINS");
+    l.Codigo(imp.COFINS.CST, tcTexto, "CST");
+    l.Moeda(imp.COFINS.vBC, tcDecimal2, "vBC");
+    l.Moeda(imp.COFINS.pCOFINS, tcDecimal2, "pCOFINS");
+    l.Moeda(imp.COFINS.qBCProd, tcDecimal4, "qBCProd");
+    l.Moeda(imp.COFINS.vAliqProd, tcDecimal4, "vAliqProd");
+    l.Moeda(imp.COFINS.vCOFINS, tcDecimal2, "vCOFINS");
   }
 
   if (l.Achar(3, "COFINSST")) {
-    imp.COFINSST.vBC = l.Moeda(tcDecimal2, "vBC");
-    imp.COFINSST.pCOFINS = l.Moeda(tcDecimal2, "pCOFINS");
-    imp.COFINSST.qBCProd = l.Moeda(tcDecimal4, "qBCProd");
-    imp.COFINSST.vAliqProd = l.Moeda(tcDecimal4, "vAliqProd");
-    imp.COFINSST.vCOFINS = l.Moeda(tcDecimal2, "vCOFINS");
+    l.Moeda(imp.COFINSST.vBC, tcDecimal2, "vBC");
+    l.Moeda(imp.COFINSST.pCOFINS, tcDecimal2, "pCOFINS");
+    l.Moeda(imp.COFINSST.qBCProd, tcDecimal4, "qBCProd");
+    l.Moeda(imp.COFINSST.vAliqProd, tcDecimal4, "vAliqProd");
+    l.Moeda(imp.COFINSST.vCOFINS, tcDecimal2, "vCOFINS");
   }
 
   if (l.Achar(3, "ISSQN")) {
     TISSQN& iss = imp.ISSQN;
-    iss.vBC = l.Moeda(tcDecimal2, "vBC");
-    iss.vAliq = l.Moeda(tcDecimal2, "vAliq");
-    iss.vISSQN = l.Moeda(tcDecimal2, "vISSQN");
-    iss.cMunFG = l.Inteiro("cMunFG");
-    iss.cListServ = l.Texto("cListServ");
-    iss.cSitTrib = l.Codigo<TvxISSQNcSitTrib>(tcTexto, "cSitTrib");
-    iss.vDeducao = l.Moeda(tcDecimal2, "vDeducao");
-    iss.vOutro = l.Moeda(tcDecimal2, "vOutro");
-    iss.vDescIncond = l.Moeda(tcDecimal2, "vDescIncond");
-    iss.vDescCond = l.Moeda(tcDecimal2, "vDescCond");
-    iss.vISSRet = l.Moeda(tcDecimal2, "vISSRet");
-    iss.indISS = l.Codigo<TvxindISS>(tcTexto, "indISS");
-    iss.cServico = l.Texto("cServico");
-    iss.cMun = l.Inteiro("cMun");
-    iss.cPais = l.Inteiro("cPais");
-    iss.nProcesso = l.Texto("nProcesso");
-    iss.indIncentivo = l.Codigo<TvxindIncentivo>(tcTexto, "indIncentivo");
+    l.Moeda(iss.vBC, tcDecimal2, "vBC");
+    l.Moeda(iss.vAliq, tcDecimal2, "vAliq");
+    l.Moeda(iss.vISSQN, tcDecimal2, "vISSQN");
+    l.Inteiro(iss.cMunFG, "cMunFG");
+    l.Texto(iss.cListServ, "cListServ");
+    l.Codigo(iss.cSitTrib, tcTexto, "cSitTrib");
+    l.Moeda(iss.vDeducao, tcDecimal2, "vDeducao");
+    l.Moeda(iss.vOutro, tcDecimal2, "vOutro");
+    l.Moeda(iss.vDescIncond, tcDecimal2, "vDescIncond");
+    l.Moeda(iss.vDescCond, tcDecimal2, "vDescCond");
+    l.Moeda(iss.vISSRet, tcDecimal2, "vISSRet");
+    l.Codigo(iss.indISS, tcTexto, "indISS");
+    l.Texto(iss.cServico, "cServico");
+    l.Inteiro(iss.cMun, "cMun");
+    l.Inteiro(iss.cPais, "cPais");
+    l.Texto(iss.nProcesso, "nProcesso");
+    l.Codigo(iss.indIncentivo, tcTexto, "indIncentivo");
   }
 }
 
@@ -481,6 +609,26 @@ std::string SemParesCrLf(std::string_view texto) {
   }
 }
 
+// The item's own rows, from its infAdProd on; level 1 holds the item.
+template <typename L>
+void LerCorpoItem(L& l, TNFe& nfe, bool v4) {
+  TDetCollectionItem& d = nfe.Det.Add();
+  d.Prod.nItem = nfe.Det.Count();
+  l.Texto(d.infAdProd, "infAdProd");
+
+  l.Achar(2, "prod");
+  LerProd(l, d.Prod, v4);
+  LerDetalhesProd(l, d.Prod);
+
+  l.Achar(2, "imposto");
+  LerImpostos(l, d.Imposto, nfe);
+
+  if (l.Achar(2, "impostoDevol")) {
+    l.Moeda(d.pDevol, tcDecimal2, "pDevol");
+    if (l.Achar(3, "IPI")) l.Moeda(d.vIPIDevol, tcDecimal2, "vIPIDevol");
+  }
+}
+
 void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char aspas, bool v4) {
   const std::int32_t numero = NumeroItem(item, aspas);
   const std::string det = "det nItem=" + std::string(1, aspas) + std::to_string(numero) + aspas;
@@ -492,27 +640,53 @@ void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char 
     const std::size_t fimTag = item.find('>');
     if (fimTag != kNaoAchou) leitor.ExtrairGrupo(1, item.substr(1, fimTag - 1), "det");
   }
+  LerCorpoItem(l, nfe, v4);
+}
 
-  TDetCollectionItem& d = nfe.Det.Add();
-  d.Prod.nItem = nfe.Det.Count();
-  d.infAdProd = l.Texto("infAdProd");
-
-  l.Achar(2, "prod");
-  LerProd(l, d.Prod, v4);
-  LerDetalhesProd(l, d.Prod);
-
-  l.Achar(2, "imposto");
-  LerImpostos(l, d.Imposto, nfe);
-
-  if (l.Achar(2, "impostoDevol")) {
-    d.pDevol = l.Moeda(tcDecimal2, "pDevol");
-    if (l.Achar(3, "IPI")) d.vIPIDevol = l.Moeda(tcDecimal2, "vIPIDevol");
+// Reads the items of completo[inicio, total) from their trees when every one can be;
+// returns false when one cannot, leaving the tag reader untouched. An exception leaves the failing
+// item's text as the document, as the searches would.
+bool LerItensPelasArvores(TLeitor& leitor, const IndiceTagsDocumento& indice, TNFe& nfe,
+                          std::string_view completo, std::size_t inicio, std::size_t total,
+                          char aspas, bool v4) {
+  ArvoreItem arvore;
+  // An item, where it ends and where the next tag starts.
+  struct Proximo {
+    std::size_t ate, proxima;
+  };
+  const auto montar = [&](std::size_t de, Proximo& p) {
+    return arvore.Montar(indice, completo, de, total, p.ate, p.proxima) &&
+           arvore.Grupo(ArvoreItem::Raiz(), "prod", 1) != ArvoreItem::kNenhum &&
+           arvore.Grupo(ArvoreItem::Raiz(), "imposto", 1) != ArvoreItem::kNenhum &&
+           p.proxima != IndiceTagsDocumento::npos &&
+           (p.proxima == total ||
+            completo.compare(p.proxima, kInicioItem.size(), kInicioItem) == 0);
+  };
+  // Each item is checked before it is read. One that cannot be read so ends this: the
+  // items read up to it are what the searches give too, and they read them again.
+  nfe.Det.Clear();
+  LinhasArvore linhas(arvore);
+  Proximo p;
+  for (std::size_t de = inicio; de != total; de = p.proxima) {
+    if (!montar(de, p)) return false;
+    const std::string_view item = completo.substr(de, p.ate - de);
+    try {
+      NumeroItem(item, aspas);  // raises as the searches would for a bad number
+      linhas.ComecarItem(item);
+      LerCorpoItem(linhas, nfe, v4);
+    } catch (...) {
+      linhas.DeixarNoLeitor(leitor);
+      leitor.DefinirArquivo("Item " + std::string(item));
+      throw;
+    }
   }
+  linhas.DeixarNoLeitor(leitor);
+  return true;
 }
 
 }  // namespace
 
-void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
+bool LerItens(TLeitor& leitor, TNFe& nfe, char aspas, LeituraItens leitura) {
   const TLeitor::ArquivoGuardado guardado = leitor.GuardarArquivo();
   const std::string_view completo = guardado.Texto();
 
@@ -532,18 +706,33 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
       itens = itensSemCrLf;
     }
   }
+  const bool v4 = nfe.infNFe.Versao() >= 4.0;
+  const std::less<const char*> antes;
+  const auto emLugar = [&](std::string_view item) {
+    return noDocumento && !antes(item.data(), itens.data()) &&
+           !antes(itens.data() + itens.size(), item.data() + item.size());
+  };
+
+  // Items that nest plainly, one after the other with no tag between them, are read from their
+  // trees; the tag reader is then left as its searches would have left it. Any other item sends
+  // every item back to the searches, since an item whose groups are missing is read from the groups
+  // the previous item left.
+  const IndiceTagsDocumento* indice =
+      leitura == LeituraItens::kAutomatica && noDocumento ? leitor.IndiceDoDocumento() : nullptr;
+  if (indice != nullptr &&
+      LerItensPelasArvores(leitor, *indice, nfe, completo, inicio, total, aspas, v4)) {
+    leitor.RestaurarArquivo(guardado);
+    return true;
+  }
 
   nfe.Det.Clear();
-  const bool v4 = nfe.infNFe.Versao() >= 4.0;
   Linhas l(leitor);
   CortadorItens cortador(itens);
   bool documentoAtual = true;  // whether leitor holds the whole document
   for (std::string_view item = cortador.Proximo(); !item.empty(); item = cortador.Proximo()) {
     // Text left between items can make the cutter join an item of its own.
-    const std::less<const char*> antes;
-    const bool emLugar = noDocumento && !antes(item.data(), itens.data()) &&
-                         !antes(itens.data() + itens.size(), item.data() + item.size());
-    if (emLugar) {
+    const bool lugar = emLugar(item);
+    if (lugar) {
       if (!documentoAtual) leitor.RestaurarArquivo(guardado);
       documentoAtual = true;
       leitor.RestringirArquivo(item);
@@ -558,12 +747,13 @@ void LerItens(TLeitor& leitor, TNFe& nfe, char aspas) {
       LerItem(l, leitor, nfe, item, aspas, v4);
     } catch (...) {
       // A failing item leaves its own text as the document, read in place or not.
-      if (emLugar) leitor.DefinirArquivo("Item " + std::string(item));
+      if (lugar) leitor.DefinirArquivo("Item " + std::string(item));
       throw;
     }
   }
 
   leitor.RestaurarArquivo(guardado);
+  return false;
 }
 
 }  // namespace nfe

@@ -23,7 +23,13 @@ struct TICMS;
 // its levels are left as the last item's reading left them. When an exception
 // escapes (an nItem that is not an integer, a bad date), Arquivo() holds the
 // failing item's text and nfe.Det holds the items read so far.
-void LerItens(TLeitor& leitor, TNFe& nfe, char aspas);
+//
+// Items whose tags nest plainly are read from a tree of their tags instead of by the
+// tag reader's searches, with the same result; returns whether they were.
+// LeituraItens::kPeloLeitor reads every item by the searches (to compare the two).
+enum class LeituraItens { kAutomatica, kPeloLeitor };
+bool LerItens(TLeitor& leitor, TNFe& nfe, char aspas,
+              LeituraItens leitura = LeituraItens::kAutomatica);
 
 // Replaces the ICMS CST read from the XML by the model's finer value: 10 and 90 with a
 // UFST are the shared-taxation forms (cstPart10, cstPart90); 41 with any ST amount
