@@ -81,6 +81,11 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
         abrir(chave, t, tamanho, t.posicao + tamanho + 2u, t.posicao + t.par);
         continue;
       }
+      // "<N/>" is named "N/" to the index too: an empty element no row asks for.
+      if (!raiz && texto[t.posicao + tamanho] == '/') {
+        abrir(chave, t, tamanho, t.posicao + tamanho + 2u, t.posicao + tamanho + 2u);
+        continue;
+      }
       const int id =
           abrir(chave, t, tamanho,
                 raiz ? static_cast<std::uint32_t>(fimDaAbertura + 1) : t.posicao + tamanho + 2u, 0);

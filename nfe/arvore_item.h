@@ -23,9 +23,10 @@ class ArvoreItem {
   // its start tag, before limite; texto is the text indice was built on. On success
   // ate is where the item ends and proxima where the text's next tag starts (npos
   // when none). Returns false, and the tree must not be asked, unless the item is one
-  // element "<det ...>...</det>" whose every other tag is "<N>" or "</N>" (no
+  // element "<det ...>...</det>" whose every other tag is "<N>", "</N>" or "<N/>" (no
   // attribute, no prefix), each end tag closing the last open element with the same
-  // bytes, and no element inside another of the same name in any case. A '<' that
+  // bytes, and no element inside another of the same name in any case. "<N/>" is an
+  // empty element named "N/", as the index names it. A '<' that
   // starts no tag the index knows is text to both the tree and the searches. Then the
   // tag reader's answers are these: a group is the nth element of that exact name in
   // the subtree, a field the first element of that name in any case.

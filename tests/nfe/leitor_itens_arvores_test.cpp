@@ -93,8 +93,9 @@ TEST(LerItensPelasArvores, RealInvoicesReadTheSameAsBySearches) {
     }
   }
   EXPECT_GT(notas, 10);
-  // Every fixture but one nests plainly; if none did, the comparison would prove nothing.
-  EXPECT_GE(pelasArvores, notas - 1);
+  // Every fixture nests plainly (some write empty fields as "<cEAN/>"); if none did,
+  // the comparison would prove nothing.
+  EXPECT_EQ(pelasArvores, notas);
 }
 
 // Invoices built from an item's real vocabulary; half of them carry no quirk and take
@@ -148,7 +149,7 @@ class Gerador {
   string Campo(const string& nome) {
     const string aberto = Nome(nome);
     const string fechado = Peculiar(10) ? Nome(nome) : aberto;
-    if (Peculiar(8)) return "<" + aberto + "/>";
+    if (Chance(8)) return "<" + aberto + "/>";  // an empty field, as many invoices write it
     string campo = "<" + aberto + ">" + Valor();
     if (!Peculiar(8)) campo += "</" + fechado + ">";
     if (Peculiar(10)) campo += Campo(nome);  // repeated
