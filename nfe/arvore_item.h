@@ -26,10 +26,10 @@ class ArvoreItem {
   // element "<det ...>...</det>" whose every other tag is "<N>", "</N>" or "<N/>" (no
   // attribute, no prefix), each end tag closing the last open element with the same
   // bytes, and no element inside another of the same name in any case. "<N/>" is an
-  // empty element named "N/", as the index names it. A '<' that
-  // starts no tag the index knows is text to both the tree and the searches. Then the
-  // tag reader's answers are these: a group is the nth element of that exact name in
-  // the subtree, a field the first element of that name in any case.
+  // empty element named "N/", as the index names it; a '<' that starts no tag the
+  // index knows is text to both the tree and the searches. Then the tag reader's
+  // answers are these: a group is the nth element of that exact name in the subtree,
+  // a field the first element of that name in any case.
   bool Montar(const IndiceTagsDocumento& indice, std::string_view texto, std::size_t de,
               std::size_t limite, std::size_t& ate, std::size_t& proxima);
 

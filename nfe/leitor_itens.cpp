@@ -644,8 +644,8 @@ void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char 
 }
 
 // Reads the items of completo[inicio, total) from their trees when every one can be;
-// returns false when one cannot, leaving the tag reader untouched. An exception leaves the failing
-// item's text as the document, as the searches would.
+// returns false when one cannot, leaving the tag reader untouched. An exception
+// leaves the failing item's text as the document, as the searches would.
 bool LerItensPelasArvores(TLeitor& leitor, const IndiceTagsDocumento& indice, TNFe& nfe,
                           std::string_view completo, std::size_t inicio, std::size_t total,
                           char aspas, bool v4) {
