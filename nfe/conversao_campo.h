@@ -30,6 +30,13 @@ enum class TTipoCampo {
   tcDataHoraCompacta,  // YYYYMMDDHHMMSS
 };
 
+// Whether the kind is one of the five decimal kinds, which are read alike.
+constexpr bool Decimal(TTipoCampo tipo) {
+  return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
+         tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
+         tipo == TTipoCampo::tcDecimal10;
+}
+
 // The value of a field of kind tipo whose text is conteudo (trimmed, the empty text
 // when the field is absent). Date and time kinds raise EConvertError for fields that
 // are not numbers or not a valid date or time; tcTexto raises EConvertError for a bad

@@ -172,11 +172,6 @@ class TLeitor {
   class IndiceTags;
 
   Trecho TrechoDe(std::string_view texto) const;
-  static constexpr bool Decimal(TTipoCampo tipo) {
-    return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
-           tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
-           tipo == TTipoCampo::tcDecimal10;
-  }
   // Whether the current group is part of the indexed document, which has no tag named
   // tag (a listed name) in any form: then the field reads as absent.
   bool SemTagNoDocumento(const NomeTag& tag) const {

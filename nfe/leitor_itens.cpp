@@ -97,12 +97,6 @@ class Linhas {
   std::string apoio_;  // a decoded code, while it is looked up
 };
 
-constexpr bool Decimal(TTipoCampo tipo) {
-  return tipo == TTipoCampo::tcDecimal2 || tipo == TTipoCampo::tcDecimal3 ||
-         tipo == TTipoCampo::tcDecimal4 || tipo == TTipoCampo::tcDecimal6 ||
-         tipo == TTipoCampo::tcDecimal10;
-}
-
 // The same rows read from an item's tree (ArvoreItem), with the same conversions the
 // tag reader applies to the same texts. Levels and the current group behave as the
 // tag reader's: a group not found leaves its level as it was and no current group.
