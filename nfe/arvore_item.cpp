@@ -194,8 +194,7 @@ std::string_view ArvoreItem::ConteudoLongo(int grupo, const NomeTag& nome) {
             : kNenhum;
   }
   if (e == kNenhum || e == Raiz()) return {};
-  const Elemento& el = elementos_[static_cast<std::size_t>(e)];
-  return Aparar(texto_.substr(el.conteudo, el.fecha - el.conteudo));
+  return ConteudoDo(e);
 }
 
 std::string_view ArvoreItem::Texto(int elemento) const {

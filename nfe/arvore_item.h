@@ -12,6 +12,7 @@
 
 #include "nfe/indice_tags_documento.h"
 #include "nfe/nome_tag.h"
+#include "nfe/texto.h"
 
 namespace nfe {
 
@@ -55,6 +56,17 @@ class ArvoreItem {
 
   // The element's text, from its start tag through its end tag.
   std::string_view Texto(int elemento) const;
+
+  // Elements are numbered in document order; an element's subtree runs from it to
+  // Ultimo(elemento).
+  int Ultimo(int elemento) const { return elementos_[static_cast<std::size_t>(elemento)].ultimo; }
+  // The key of the element's name, as the index gives it.
+  int ChaveDo(int elemento) const { return elementos_[static_cast<std::size_t>(elemento)].chave; }
+  // What Conteudo gives when this element is the field's first.
+  std::string_view ConteudoDo(int elemento) const {
+    const Elemento& el = elementos_[static_cast<std::size_t>(elemento)];
+    return Aparar(texto_.substr(el.conteudo, el.fecha - el.conteudo));
+  }
 
  private:
   struct Elemento {

@@ -11,6 +11,7 @@
 #include "nfe/busca_texto.h"
 #include "nfe/conversao.h"
 #include "nfe/leitor.h"
+#include "nfe/linhas_item.h"
 #include "nfe/modelo.h"
 #include "nfe/tabelas_codigo.h"
 #include "nfe/texto.h"
@@ -42,165 +43,18 @@ std::size_t EncontrarEmDuasPartes(std::string_view prefixo, std::string_view res
   return p == kNaoAchou ? kNaoAchou : prefixo.size() + p;
 }
 
-// The reading rows of one group, with the model's stored-as conversions. Each reads
-// the current group of the tag reader.
-class Linhas {
- public:
-  explicit Linhas(TLeitor& leitor) : leitor_(leitor) {}
-
-  void Texto(std::string& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
-    destino = Texto(tag, tipo);
-  }
-  // A field another row may have filled already: written whatever it reads.
-  void SobrescreverTexto(std::string& destino, const NomeTag& tag) { Texto(destino, tag); }
-  void Inteiro(std::int32_t& destino, const NomeTag& tag) { destino = leitor_.LerInteiro(tag); }
-  void Moeda(cur& destino, TTipoCampo tipo, const NomeTag& tag) {
-    destino = leitor_.LerMoeda(tipo, tag);
-  }
-  void Real(double& destino, TTipoCampo tipo, const NomeTag& tag) {
-    destino = leitor_.LerReal(tipo, tag);
-  }
-  void Data(dt& destino, const NomeTag& tag) {
-    destino = leitor_.LerCampo(TTipoCampo::tcData, tag).ComoDataHora();
-  }
-  // An absent or unknown code gives the table's first entry; the flag is not wanted.
-  template <typename E>
-  void Codigo(E& destino, TTipoCampo tipo, const NomeTag& tag) {
-    bool ok = false;
-    destino = tipo == TTipoCampo::tcTexto
-                  ? CodigoParaEnumerado<E>(leitor_.LerTextoVista(tag, apoio_), ok)
-                  : CodigoParaEnumerado<E>(Texto(tag, tipo), ok);
-  }
-
-  // The group once: true when found, and then it is the current group.
-  bool Achar(int nivel, const NomeTag& grupo) {
-    return !leitor_.ExtrairGrupo(nivel, grupo).empty();
-  }
-
-  // Every occurrence of a repeated group into a cleared collection, in order.
-  template <typename Colecao, typename Ler>
-  void Repetir(int nivel, const NomeTag& grupo, Colecao& colecao, Ler ler) {
-    colecao.Clear();
-    for (int i = 0; !leitor_.ExtrairGrupo(nivel, grupo, {}, i + 1).empty(); ++i) ler(colecao.Add());
-  }
-
-  void CNPJouCPF(std::string& destino) { destino = leitor_.LerCNPJouCPF(); }
-
- private:
-  std::string Texto(const NomeTag& tag, TTipoCampo tipo) {
-    if (tipo == TTipoCampo::tcTexto) return leitor_.LerTexto(tag);
-    if (tipo == TTipoCampo::tcTextoBruto) return leitor_.LerTextoBruto(tag);
-    return leitor_.LerCampo(tipo, tag).ComoTexto();
-  }
-
-  TLeitor& leitor_;
-  std::string apoio_;  // a decoded code, while it is looked up
-};
-
-// The same rows read from an item's tree (ArvoreItem), with the same conversions the
-// tag reader applies to the same texts. Levels and the current group behave as the
-// tag reader's: a group not found leaves its level as it was and no current group.
-class LinhasArvore {
- public:
-  explicit LinhasArvore(ArvoreItem& arvore) : arvore_(arvore) {}
-
-  // Level 1 is the item, as the tag reader's cut of the det group gives it.
-  void ComecarItem(std::string_view item) {
-    niveis_.fill(ArvoreItem::Raiz());
-    atual_ = ArvoreItem::Raiz();
-    item_ = item;
-    textos_[1] = item;
-    grupo_ = item;
-  }
-
-  // Leaves the tag reader's levels as reading the items so far by its searches would.
-  void DeixarNoLeitor(TLeitor& leitor) const {
-    if (!item_.empty()) leitor.DeixarNiveis(item_, textos_, grupo_);
-  }
-
-  // The rows fill groups of a new item, whose fields already hold what an absent or
-  // empty field reads as; those are not written again.
-  void Texto(std::string& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcTexto) {
-    if (const std::string_view c = Conteudo(tag); !c.empty()) destino = Texto(c, tag, tipo);
-  }
-  // A field another row may have filled already: written whatever it reads.
-  void SobrescreverTexto(std::string& destino, const NomeTag& tag) {
-    destino = Texto(Conteudo(tag), tag, TTipoCampo::tcTexto);
-  }
-  void Inteiro(std::int32_t& destino, const NomeTag& tag) {
-    if (const std::string_view c = Conteudo(tag); !c.empty()) destino = InteiroDosDigitos(c);
-  }
-  void Moeda(cur& destino, TTipoCampo tipo, const NomeTag& tag) {
-    const std::string_view c = Conteudo(tag);
-    if (c.empty()) return;
-    destino = Decimal(tipo) ? TextoParaMoeda(c) : ConverterCampo(tipo, tag.Nome(), c).ComoCur();
-  }
-  void Real(double& destino, TTipoCampo tipo, const NomeTag& tag) {
-    const std::string_view c = Conteudo(tag);
-    if (c.empty()) return;
-    destino = Decimal(tipo) ? TextoParaDecimalPadrao(c, 0)
-                            : ConverterCampo(tipo, tag.Nome(), c).ComoDouble();
-  }
-  void Data(dt& destino, const NomeTag& tag) {
-    const std::string_view c = Conteudo(tag);
-    if (!c.empty()) destino = ConverterCampo(TTipoCampo::tcData, tag.Nome(), c).ComoDataHora();
-  }
-  // A code is always written: an absent one reads as its table's first entry.
-  template <typename E>
-  void Codigo(E& destino, TTipoCampo tipo, const NomeTag& tag) {
-    bool ok = false;
-    const std::string_view c = Conteudo(tag);
-    if (tipo != TTipoCampo::tcTexto) {
-      destino = CodigoParaEnumerado<E>(Texto(c, tag, tipo), ok);
-    } else if (c.find('&') == std::string_view::npos) {
-      destino = CodigoParaEnumerado<E>(c, ok);
-    } else {
-      destino = CodigoParaEnumerado<E>(DecodificarTextoCampo(c), ok);
-    }
-  }
-  void CNPJouCPF(std::string& destino) {
-    std::string documento = Texto(Conteudo("CNPJ"), "CNPJ", TTipoCampo::tcTexto);
-    if (Aparar(documento).empty()) documento = Texto(Conteudo("CPF"), "CPF", TTipoCampo::tcTexto);
-    if (!documento.empty()) destino = std::move(documento);
-  }
-
-  bool Achar(int nivel, const NomeTag& grupo) { return Extrair(nivel, grupo, 1); }
-  template <typename Colecao, typename Ler>
-  void Repetir(int nivel, const NomeTag& grupo, Colecao& colecao, Ler ler) {
-    colecao.Clear();
-    for (int i = 0; Extrair(nivel, grupo, i + 1); ++i) ler(colecao.Add());
-  }
-
- private:
-  std::string_view Conteudo(const NomeTag& tag) { return arvore_.Conteudo(atual_, tag); }
-  static std::string Texto(std::string_view c, const NomeTag& tag, TTipoCampo tipo) {
-    if (tipo == TTipoCampo::tcTexto) return DecodificarTextoCampo(c);
-    if (tipo == TTipoCampo::tcTextoBruto) return std::string(c);
-    return ConverterCampo(tipo, tag.Nome(), c).ComoTexto();
-  }
-  bool Extrair(int nivel, const NomeTag& grupo, int ocorrencia) {
-    const auto n = static_cast<std::size_t>(nivel);
-    atual_ = arvore_.Grupo(niveis_[n - 1], grupo, ocorrencia);
-    if (atual_ == ArvoreItem::kNenhum) {
-      grupo_ = {};
-      return false;
-    }
-    niveis_[n] = atual_;
-    textos_[n] = grupo_ = arvore_.Texto(atual_);
-    return true;
-  }
-
-  ArvoreItem& arvore_;
-  std::array<int, TLeitor::kNiveis + 1> niveis_{};
-  int atual_ = ArvoreItem::Raiz();
-  // What the tag reader would hold: the last item, each level's last group (kept from
-  // item to item) and the current group.
-  std::string_view item_;
-  std::array<std::string_view, TLeitor::kNiveis + 1> textos_{};
-  std::string_view grupo_;
-};
-
 using enum TTipoCampo;
+using itens::Campos;
+using itens::Codigo;
+using itens::Data;
+using itens::Inteiro;
+using itens::Linhas;
+using itens::LinhasArvore;
+using itens::Moeda;
+using itens::Real;
+using itens::Sobrescrever;
+using itens::SoV4;
+using itens::Texto;
 
 // The item number as the attribute is cut: from just after nItem= and one quote
 // character, as many characters as the position of the first quote in the item,
@@ -216,241 +70,371 @@ std::int32_t NumeroItem(std::string_view item, char aspas) {
   return TextoParaInteiro(fim == kNaoAchou ? std::string_view{} : trecho.substr(0, fim));
 }
 
-template <typename L>
-void LerProd(L& l, TProd& p, bool v4) {
-  l.Texto(p.cProd, "cProd");
-  l.Texto(p.cEAN, "cEAN");
-  l.Texto(p.xProd, "xProd");
-  l.Texto(p.NCM, "NCM");
-  l.Texto(p.CEST, "CEST");
-  if (v4) {
-    l.Codigo(p.indEscala, tcTexto, "indEscala");
-    l.Texto(p.CNPJFab, "CNPJFab");
-    l.Texto(p.cBenef, "cBenef");
-  }
-  l.Texto(p.EXTIPI, "EXTIPI");
-  l.Texto(p.CFOP, "CFOP", tcTextoBruto);
-  l.Texto(p.uCom, "uCom");
-  l.Moeda(p.qCom, tcDecimal4, "qCom");
-  l.Real(p.vUnCom, tcDecimal10, "vUnCom");
-  l.Moeda(p.vProd, tcDecimal2, "vProd");
-  l.Texto(p.cEANTrib, "cEANTrib");
-  l.Texto(p.uTrib, "uTrib");
-  l.Moeda(p.qTrib, tcDecimal4, "qTrib");
-  l.Real(p.vUnTrib, tcDecimal10, "vUnTrib");
-  l.Moeda(p.vFrete, tcDecimal2, "vFrete");
-  l.Moeda(p.vSeg, tcDecimal2, "vSeg");
-  l.Moeda(p.vDesc, tcDecimal2, "vDesc");
-  l.Moeda(p.vOutro, tcDecimal2, "vOutro");
-  l.Codigo(p.IndTot, tcDecimal2, "indTot");
-  l.Texto(p.xPed, "xPed");
-  l.Texto(p.nItemPed, "nItemPed");
-  l.Texto(p.nRECOPI, "nRECOPI");
-  l.Texto(p.nFCI, "nFCI");
-}
+// The rows of each group, in reading order.
+constexpr auto kItem = Campos({
+    Texto<&TDetCollectionItem::infAdProd>("infAdProd"),
+});
+constexpr auto kDevolucao = Campos({
+    Moeda<&TDetCollectionItem::pDevol>(tcDecimal2, "pDevol"),
+});
+constexpr auto kIPIDevolvido = Campos({
+    Moeda<&TDetCollectionItem::vIPIDevol>(tcDecimal2, "vIPIDevol"),
+});
+
+constexpr auto kProd = Campos({
+    Texto<&TProd::cProd>("cProd"),
+    Texto<&TProd::cEAN>("cEAN"),
+    Texto<&TProd::xProd>("xProd"),
+    Texto<&TProd::NCM>("NCM"),
+    Texto<&TProd::CEST>("CEST"),
+    SoV4(Codigo<&TProd::indEscala>(tcTexto, "indEscala")),
+    SoV4(Texto<&TProd::CNPJFab>("CNPJFab")),
+    SoV4(Texto<&TProd::cBenef>("cBenef")),
+    Texto<&TProd::EXTIPI>("EXTIPI"),
+    Texto<&TProd::CFOP>("CFOP", tcTextoBruto),
+    Texto<&TProd::uCom>("uCom"),
+    Moeda<&TProd::qCom>(tcDecimal4, "qCom"),
+    Real<&TProd::vUnCom>(tcDecimal10, "vUnCom"),
+    Moeda<&TProd::vProd>(tcDecimal2, "vProd"),
+    Texto<&TProd::cEANTrib>("cEANTrib"),
+    Texto<&TProd::uTrib>("uTrib"),
+    Moeda<&TProd::qTrib>(tcDecimal4, "qTrib"),
+    Real<&TProd::vUnTrib>(tcDecimal10, "vUnTrib"),
+    Moeda<&TProd::vFrete>(tcDecimal2, "vFrete"),
+    Moeda<&TProd::vSeg>(tcDecimal2, "vSeg"),
+    Moeda<&TProd::vDesc>(tcDecimal2, "vDesc"),
+    Moeda<&TProd::vOutro>(tcDecimal2, "vOutro"),
+    Codigo<&TProd::IndTot>(tcDecimal2, "indTot"),
+    Texto<&TProd::xPed>("xPed"),
+    Texto<&TProd::nItemPed>("nItemPed"),
+    Texto<&TProd::nRECOPI>("nRECOPI"),
+    Texto<&TProd::nFCI>("nFCI"),
+});
+
+constexpr auto kNVE = Campos({
+    Texto<&TNVECollectionItem::NVE>("NVE"),
+});
+
+constexpr auto kDI = Campos({
+    Texto<&TDICollectionItem::nDi>("nDI"),
+    Data<&TDICollectionItem::dDi>("dDI"),
+    Texto<&TDICollectionItem::xLocDesemb>("xLocDesemb"),
+    Texto<&TDICollectionItem::UFDesemb>("UFDesemb"),
+    Data<&TDICollectionItem::dDesemb>("dDesemb"),
+    Codigo<&TDICollectionItem::tpViaTransp>(tcInteiro, "tpViaTransp"),
+    Moeda<&TDICollectionItem::vAFRMM>(tcDecimal2, "vAFRMM"),
+    Codigo<&TDICollectionItem::tpIntermedio>(tcInteiro, "tpIntermedio"),
+});
+
+constexpr auto kDIDepoisDoDocumento = Campos({
+    Texto<&TDICollectionItem::UFTerceiro>("UFTerceiro"),
+    Texto<&TDICollectionItem::cExportador>("cExportador"),
+});
+
+constexpr auto kAdi = Campos({
+    Inteiro<&TAdiCollectionItem::nAdicao>("nAdicao"),
+    Inteiro<&TAdiCollectionItem::nSeqAdi>("nSeqAdic"),
+    Texto<&TAdiCollectionItem::cFabricante>("cFabricante"),
+    Moeda<&TAdiCollectionItem::vDescDI>(tcDecimal2, "vDescDI"),
+    Texto<&TAdiCollectionItem::nDraw>("nDraw"),
+});
+
+constexpr auto kDetExport = Campos({
+    Texto<&TdetExportCollectionItem::nDraw>("nDraw"),
+});
+
+constexpr auto kExportInd = Campos({
+    Texto<&TdetExportCollectionItem::nRE>("nRE"),
+    Texto<&TdetExportCollectionItem::chNFe>("chNFe"),
+    Moeda<&TdetExportCollectionItem::qExport>(tcDecimal4, "qExport"),
+});
+
+constexpr auto kRastro = Campos({
+    Texto<&TrastroCollectionItem::nLote>("nLote"),
+    Moeda<&TrastroCollectionItem::qLote>(tcDecimal3, "qLote"),
+    Data<&TrastroCollectionItem::dFab>("dFab"),
+    Data<&TrastroCollectionItem::dVal>("dVal"),
+    Texto<&TrastroCollectionItem::cAgreg>("cAgreg"),
+});
+
+constexpr auto kVeicProd = Campos({
+    Codigo<&TveicProd::tpOP>(tcTexto, "tpOp"),
+    Texto<&TveicProd::chassi>("chassi"),
+    Texto<&TveicProd::cCor>("cCor"),
+    Texto<&TveicProd::xCor>("xCor"),
+    Texto<&TveicProd::pot>("pot"),
+    Texto<&TveicProd::Cilin>("cilin"),
+    Texto<&TveicProd::pesoL>("pesoL"),
+    Texto<&TveicProd::pesoB>("pesoB"),
+    Texto<&TveicProd::nSerie>("nSerie"),
+    Texto<&TveicProd::tpComb>("tpComb"),
+    Texto<&TveicProd::nMotor>("nMotor"),
+    Texto<&TveicProd::CMT>("CMT"),
+    Texto<&TveicProd::dist>("dist"),
+    Inteiro<&TveicProd::anoMod>("anoMod"),
+    Inteiro<&TveicProd::anoFab>("anoFab"),
+    Texto<&TveicProd::tpPint>("tpPint"),
+    Inteiro<&TveicProd::tpVeic>("tpVeic"),
+    Inteiro<&TveicProd::espVeic>("espVeic"),
+    Texto<&TveicProd::VIN>("VIN"),
+    Codigo<&TveicProd::condVeic>(tcTexto, "condVeic"),
+    Texto<&TveicProd::cMod>("cMod"),
+    Texto<&TveicProd::cCorDENATRAN>("cCorDENATRAN"),
+    Inteiro<&TveicProd::lota>("lota"),
+    Inteiro<&TveicProd::tpRest>("tpRest"),
+});
+
+constexpr auto kMed = Campos({
+    Texto<&TmedCollectionItem::cProdANVISA>("cProdANVISA"),
+    Texto<&TmedCollectionItem::nLote>("nLote"),
+    Moeda<&TmedCollectionItem::qLote>(tcDecimal3, "qLote"),
+    Data<&TmedCollectionItem::dFab>("dFab"),
+    Data<&TmedCollectionItem::dVal>("dVal"),
+    Moeda<&TmedCollectionItem::vPMC>(tcDecimal2, "vPMC"),
+});
+
+constexpr auto kArma = Campos({
+    Codigo<&TarmaCollectionItem::tpArma>(tcTexto, "tpArma"),
+    Texto<&TarmaCollectionItem::nSerie>("nSerie"),
+    Texto<&TarmaCollectionItem::nCano>("nCano"),
+    Texto<&TarmaCollectionItem::descr>("descr"),
+});
+
+// Field names ignore case, so both UFCons rows get the first UFCons of comb; an
+// ICMSCons group overwrites the second.
+constexpr auto kComb = Campos({
+    Inteiro<&TComb::cProdANP>("cProdANP"),
+    Moeda<&TComb::pMixGN>(tcDecimal4, "qMixGN"),
+    Texto<&TComb::descANP>("descANP"),
+    Moeda<&TComb::pGLP>(tcDecimal4, "pGLP"),
+    Moeda<&TComb::pGNn>(tcDecimal4, "pGNn"),
+    Moeda<&TComb::pGNi>(tcDecimal4, "pGNi"),
+    Moeda<&TComb::vPart>(tcDecimal2, "vPart"),
+    Texto<&TComb::CODIF>("CODIF", tcTextoBruto),
+    Moeda<&TComb::qTemp>(tcDecimal4, "qTemp"),
+    Texto<&TComb::UFcons>("UFCons"),
+    Texto<&TComb::ICMSCons, &TICMSCons::UFcons>("UFcons"),
+});
+
+constexpr auto kCIDE = Campos({
+    Moeda<&TCIDE::qBCProd>(tcDecimal4, "qBCProd"),
+    Moeda<&TCIDE::vAliqProd>(tcDecimal4, "vAliqProd"),
+    Moeda<&TCIDE::vCIDE>(tcDecimal2, "vCIDE"),
+});
+
+constexpr auto kEncerrante = Campos({
+    Inteiro<&Tencerrante::nBico>("nBico"),
+    Inteiro<&Tencerrante::nBomba>("nBomba"),
+    Inteiro<&Tencerrante::nTanque>("nTanque"),
+    Moeda<&Tencerrante::vEncIni>(tcDecimal3, "vEncIni"),
+    Moeda<&Tencerrante::vEncFin>(tcDecimal3, "vEncFin"),
+});
+
+constexpr auto kICMSComb = Campos({
+    Moeda<&TICMSComb::vBCICMS>(tcDecimal2, "vBCICMS"),
+    Moeda<&TICMSComb::vICMS>(tcDecimal2, "vICMS"),
+    Moeda<&TICMSComb::vBCICMSST>(tcDecimal2, "vBCICMSST"),
+    Moeda<&TICMSComb::vICMSST>(tcDecimal2, "vICMSST"),
+});
+
+constexpr auto kICMSInter = Campos({
+    Moeda<&TICMSInter::vBCICMSSTDest>(tcDecimal2, "vBCICMSSTDest"),
+    Moeda<&TICMSInter::vICMSSTDest>(tcDecimal2, "vICMSSTDest"),
+});
+
+constexpr auto kICMSCons = Campos({
+    Moeda<&TICMSCons::vBCICMSSTCons>(tcDecimal2, "vBCICMSSTCons"),
+    Moeda<&TICMSCons::vICMSSTCons>(tcDecimal2, "vICMSSTCons"),
+    Sobrescrever<&TICMSCons::UFcons>("UFCons"),
+});
+
+constexpr auto kICMS = Campos({
+    Codigo<&TICMS::orig>(tcTexto, "orig"),
+    Codigo<&TICMS::CST>(tcTexto, "CST"),
+    Codigo<&TICMS::CSOSN>(tcInteiro, "CSOSN"),
+    Codigo<&TICMS::modBC>(tcTexto, "modBC"),
+    Moeda<&TICMS::pRedBC>(tcDecimal2, "pRedBC"),
+    Moeda<&TICMS::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TICMS::pICMS>(tcDecimal2, "pICMS"),
+    Moeda<&TICMS::vICMSOp>(tcDecimal2, "vICMSOp"),
+    Moeda<&TICMS::pDif>(tcDecimal4, "pDif"),
+    Moeda<&TICMS::vICMSDif>(tcDecimal2, "vICMSDif"),
+    Moeda<&TICMS::vICMS>(tcDecimal2, "vICMS"),
+    Moeda<&TICMS::vBCFCP>(tcDecimal2, "vBCFCP"),
+    Moeda<&TICMS::pFCP>(tcDecimal4, "pFCP"),
+    Moeda<&TICMS::vFCP>(tcDecimal2, "vFCP"),
+    Codigo<&TICMS::modBCST>(tcTexto, "modBCST"),
+    Moeda<&TICMS::pMVAST>(tcDecimal2, "pMVAST"),
+    Moeda<&TICMS::pRedBCST>(tcDecimal2, "pRedBCST"),
+    Moeda<&TICMS::vBCST>(tcDecimal2, "vBCST"),
+    Moeda<&TICMS::pICMSST>(tcDecimal2, "pICMSST"),
+    Moeda<&TICMS::vICMSST>(tcDecimal2, "vICMSST"),
+    Moeda<&TICMS::vBCFCPST>(tcDecimal2, "vBCFCPST"),
+    Moeda<&TICMS::pFCPST>(tcDecimal4, "pFCPST"),
+    Moeda<&TICMS::vFCPST>(tcDecimal2, "vFCPST"),
+    Texto<&TICMS::UFST>("UFST"),
+    Moeda<&TICMS::pBCOp>(tcDecimal2, "pBCOp"),
+    Moeda<&TICMS::vBCSTRet>(tcDecimal2, "vBCSTRet"),
+    Moeda<&TICMS::vICMSSTRet>(tcDecimal2, "vICMSSTRet"),
+    Moeda<&TICMS::vICMSDeson>(tcDecimal2, "vICMSDeson"),
+    Moeda<&TICMS::vBCFCPSTRet>(tcDecimal2, "vBCFCPSTRet"),
+    Moeda<&TICMS::pFCPSTRet>(tcDecimal4, "pFCPSTRet"),
+    Moeda<&TICMS::vFCPSTRet>(tcDecimal2, "vFCPSTRet"),
+    Moeda<&TICMS::pST>(tcDecimal4, "pST"),
+    Codigo<&TICMS::motDesICMS>(tcTexto, "motDesICMS"),
+    Moeda<&TICMS::pCredSN>(tcDecimal2, "pCredSN"),
+    Moeda<&TICMS::vCredICMSSN>(tcDecimal2, "vCredICMSSN"),
+    Moeda<&TICMS::vBCSTDest>(tcDecimal2, "vBCSTDest"),
+    Moeda<&TICMS::vICMSSTDest>(tcDecimal2, "vICMSSTDest"),
+});
+
+constexpr auto kImposto = Campos({
+    Moeda<&TImposto::vTotTrib>(tcDecimal2, "vTotTrib"),
+});
+
+constexpr auto kICMSUFDest = Campos({
+    Moeda<&TICMSUFDest::vBCUFDest>(tcDecimal2, "vBCUFDest"),
+    Moeda<&TICMSUFDest::vBCFCPUFDest>(tcDecimal2, "vBCFCPUFDest"),
+    Moeda<&TICMSUFDest::pFCPUFDest>(tcDecimal2, "pFCPUFDest"),
+    Moeda<&TICMSUFDest::pICMSUFDest>(tcDecimal2, "pICMSUFDest"),
+    Moeda<&TICMSUFDest::pICMSInter>(tcDecimal2, "pICMSInter"),
+    Moeda<&TICMSUFDest::pICMSInterPart>(tcDecimal2, "pICMSInterPart"),
+    Moeda<&TICMSUFDest::vFCPUFDest>(tcDecimal2, "vFCPUFDest"),
+    Moeda<&TICMSUFDest::vICMSUFDest>(tcDecimal2, "vICMSUFDest"),
+    Moeda<&TICMSUFDest::vICMSUFRemet>(tcDecimal2, "vICMSUFRemet"),
+});
+
+constexpr auto kIPI = Campos({
+    Texto<&TIPI::clEnq>("clEnq"),
+    Texto<&TIPI::CNPJProd>("CNPJProd"),
+    Texto<&TIPI::cSelo>("cSelo"),
+    Inteiro<&TIPI::qSelo>("qSelo"),
+    Texto<&TIPI::cEnq>("cEnq"),
+});
+
+constexpr auto kIPITrib = Campos({
+    Codigo<&TIPI::CST>(tcTexto, "CST"),
+    Moeda<&TIPI::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TIPI::qUnid>(tcDecimal4, "qUnid"),
+    Moeda<&TIPI::vUnid>(tcDecimal4, "vUnid"),
+    Moeda<&TIPI::pIPI>(tcDecimal2, "pIPI"),
+    Moeda<&TIPI::vIPI>(tcDecimal2, "vIPI"),
+});
+
+constexpr auto kIPINT = Campos({
+    Codigo<&TIPI::CST>(tcTexto, "CST"),
+});
+
+constexpr auto kII = Campos({
+    Moeda<&TII::vBc>(tcDecimal2, "vBC"),
+    Moeda<&TII::vDespAdu>(tcDecimal2, "vDespAdu"),
+    Moeda<&TII::vII>(tcDecimal2, "vII"),
+    Moeda<&TII::vIOF>(tcDecimal2, "vIOF"),
+});
+
+constexpr auto kPIS = Campos({
+    Codigo<&TPIS::CST>(tcTexto, "CST"),
+    Moeda<&TPIS::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TPIS::pPIS>(tcDecimal2, "pPIS"),
+    Moeda<&TPIS::vPIS>(tcDecimal2, "vPIS"),
+    Moeda<&TPIS::qBCProd>(tcDecimal4, "qBCProd"),
+    Moeda<&TPIS::vAliqProd>(tcDecimal4, "vAliqProd"),
+});
+
+constexpr auto kPISST = Campos({
+    Moeda<&TPISST::vBc>(tcDecimal2, "vBC"),
+    Moeda<&TPISST::pPis>(tcDecimal2, "pPIS"),
+    Moeda<&TPISST::qBCProd>(tcDecimal4, "qBCProd"),
+    Moeda<&TPISST::vAliqProd>(tcDecimal4, "vAliqProd"),
+    Moeda<&TPISST::vPIS>(tcDecimal2, "vPIS"),
+});
+
+constexpr auto kCOFINS = Campos({
+    Codigo<&TCOFINS::CST>(tcTexto, "CST"),
+    Moeda<&TCOFINS::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TCOFINS::pCOFINS>(tcDecimal2, "pCOFINS"),
+    Moeda<&TCOFINS::qBCProd>(tcDecimal4, "qBCProd"),
+    Moeda<&TCOFINS::vAliqProd>(tcDecimal4, "vAliqProd"),
+    Moeda<&TCOFINS::vCOFINS>(tcDecimal2, "vCOFINS"),
+});
+
+constexpr auto kCOFINSST = Campos({
+    Moeda<&TCOFINSST::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TCOFINSST::pCOFINS>(tcDecimal2, "pCOFINS"),
+    Moeda<&TCOFINSST::qBCProd>(tcDecimal4, "qBCProd"),
+    Moeda<&TCOFINSST::vAliqProd>(tcDecimal4, "vAliqProd"),
+    Moeda<&TCOFINSST::vCOFINS>(tcDecimal2, "vCOFINS"),
+});
+
+constexpr auto kISSQN = Campos({
+    Moeda<&TISSQN::vBC>(tcDecimal2, "vBC"),
+    Moeda<&TISSQN::vAliq>(tcDecimal2, "vAliq"),
+    Moeda<&TISSQN::vISSQN>(tcDecimal2, "vISSQN"),
+    Inteiro<&TISSQN::cMunFG>("cMunFG"),
+    Texto<&TISSQN::cListServ>("cListServ"),
+    Codigo<&TISSQN::cSitTrib>(tcTexto, "cSitTrib"),
+    Moeda<&TISSQN::vDeducao>(tcDecimal2, "vDeducao"),
+    Moeda<&TISSQN::vOutro>(tcDecimal2, "vOutro"),
+    Moeda<&TISSQN::vDescIncond>(tcDecimal2, "vDescIncond"),
+    Moeda<&TISSQN::vDescCond>(tcDecimal2, "vDescCond"),
+    Moeda<&TISSQN::vISSRet>(tcDecimal2, "vISSRet"),
+    Codigo<&TISSQN::indISS>(tcTexto, "indISS"),
+    Texto<&TISSQN::cServico>("cServico"),
+    Inteiro<&TISSQN::cMun>("cMun"),
+    Inteiro<&TISSQN::cPais>("cPais"),
+    Texto<&TISSQN::nProcesso>("nProcesso"),
+    Codigo<&TISSQN::indIncentivo>(tcTexto, "indIncentivo"),
+});
 
 // The product's sub-groups, each searched inside prod (level 2).
 template <typename L>
 void LerDetalhesProd(L& l, TProd& p) {
-  l.Repetir(3, "NVE", p.NVE, [&](TNVECollectionItem& nve) { l.Texto(nve.NVE, "NVE"); });
+  l.Repetir(3, "NVE", p.NVE, [&](TNVECollectionItem& nve) { l.Ler(kNVE, nve); });
 
   l.Repetir(3, "DI", p.DI, [&](TDICollectionItem& di) {
-    l.Texto(di.nDi, "nDI");
-    l.Data(di.dDi, "dDI");
-    l.Texto(di.xLocDesemb, "xLocDesemb");
-    l.Texto(di.UFDesemb, "UFDesemb");
-    l.Data(di.dDesemb, "dDesemb");
-    l.Codigo(di.tpViaTransp, tcInteiro, "tpViaTransp");
-    l.Moeda(di.vAFRMM, tcDecimal2, "vAFRMM");
-    l.Codigo(di.tpIntermedio, tcInteiro, "tpIntermedio");
+    l.Ler(kDI, di);
     l.CNPJouCPF(di.CNPJ);
-    l.Texto(di.UFTerceiro, "UFTerceiro");
-    l.Texto(di.cExportador, "cExportador");
-    l.Repetir(4, "adi", di.adi, [&](TAdiCollectionItem& adi) {
-      l.Inteiro(adi.nAdicao, "nAdicao");
-      l.Inteiro(adi.nSeqAdi, "nSeqAdic");
-      l.Texto(adi.cFabricante, "cFabricante");
-      l.Moeda(adi.vDescDI, tcDecimal2, "vDescDI");
-      l.Texto(adi.nDraw, "nDraw");
-    });
+    l.Ler(kDIDepoisDoDocumento, di);
+    l.Repetir(4, "adi", di.adi, [&](TAdiCollectionItem& adi) { l.Ler(kAdi, adi); });
   });
 
   l.Repetir(3, "detExport", p.detExport, [&](TdetExportCollectionItem& exp) {
-    l.Texto(exp.nDraw, "nDraw");
+    l.Ler(kDetExport, exp);
     l.Achar(4, "exportInd");  // when absent the rows below read as absent
-    l.Texto(exp.nRE, "nRE");
-    l.Texto(exp.chNFe, "chNFe");
-    l.Moeda(exp.qExport, tcDecimal4, "qExport");
+    l.Ler(kExportInd, exp);
   });
 
-  l.Repetir(3, "rastro", p.rastro, [&](TrastroCollectionItem& r) {
-    l.Texto(r.nLote, "nLote");
-    l.Moeda(r.qLote, tcDecimal3, "qLote");
-    l.Data(r.dFab, "dFab");
-    l.Data(r.dVal, "dVal");
-    l.Texto(r.cAgreg, "cAgreg");
-  });
-
-  if (l.Achar(3, "veicProd")) {
-    TveicProd& v = p.veicProd;
-    l.Codigo(v.tpOP, tcTexto, "tpOp");
-    l.Texto(v.chassi, "chassi");
-    l.Texto(v.cCor, "cCor");
-    l.Texto(v.xCor, "xCor");
-    l.Texto(v.pot, "pot");
-    l.Texto(v.Cilin, "cilin");
-    l.Texto(v.pesoL, "pesoL");
-    l.Texto(v.pesoB, "pesoB");
-    l.Texto(v.nSerie, "nSerie");
-    l.Texto(v.tpComb, "tpComb");
-    l.Texto(v.nMotor, "nMotor");
-    l.Texto(v.CMT, "CMT");
-    l.Texto(v.dist, "dist");
-    l.Inteiro(v.anoMod, "anoMod");
-    l.Inteiro(v.anoFab, "anoFab");
-    l.Texto(v.tpPint, "tpPint");
-    l.Inteiro(v.tpVeic, "tpVeic");
-    l.Inteiro(v.espVeic, "espVeic");
-    l.Texto(v.VIN, "VIN");
-    l.Codigo(v.condVeic, tcTexto, "condVeic");
-    l.Texto(v.cMod, "cMod");
-    l.Texto(v.cCorDENATRAN, "cCorDENATRAN");
-    l.Inteiro(v.lota, "lota");
-    l.Inteiro(v.tpRest, "tpRest");
-  }
-
-  l.Repetir(3, "med", p.med, [&](TmedCollectionItem& m) {
-    l.Texto(m.cProdANVISA, "cProdANVISA");
-    l.Texto(m.nLote, "nLote");
-    l.Moeda(m.qLote, tcDecimal3, "qLote");
-    l.Data(m.dFab, "dFab");
-    l.Data(m.dVal, "dVal");
-    l.Moeda(m.vPMC, tcDecimal2, "vPMC");
-  });
-
-  l.Repetir(3, "arma", p.arma, [&](TarmaCollectionItem& a) {
-    l.Codigo(a.tpArma, tcTexto, "tpArma");
-    l.Texto(a.nSerie, "nSerie");
-    l.Texto(a.nCano, "nCano");
-    l.Texto(a.descr, "descr");
-  });
+  l.Repetir(3, "rastro", p.rastro, [&](TrastroCollectionItem& r) { l.Ler(kRastro, r); });
+  if (l.Achar(3, "veicProd")) l.Ler(kVeicProd, p.veicProd);
+  l.Repetir(3, "med", p.med, [&](TmedCollectionItem& m) { l.Ler(kMed, m); });
+  l.Repetir(3, "arma", p.arma, [&](TarmaCollectionItem& a) { l.Ler(kArma, a); });
 
   if (l.Achar(3, "comb")) {
     TComb& c = p.comb;
-    l.Inteiro(c.cProdANP, "cProdANP");
-    l.Moeda(c.pMixGN, tcDecimal4, "qMixGN");
-    l.Texto(c.descANP, "descANP");
-    l.Moeda(c.pGLP, tcDecimal4, "pGLP");
-    l.Moeda(c.pGNn, tcDecimal4, "pGNn");
-    l.Moeda(c.pGNi, tcDecimal4, "pGNi");
-    l.Moeda(c.vPart, tcDecimal2, "vPart");
-    l.Texto(c.CODIF, "CODIF", tcTextoBruto);
-    l.Moeda(c.qTemp, tcDecimal4, "qTemp");
-    // Field names ignore case, so both rows get the first UFCons of comb; an ICMSCons
-    // group below overwrites the second.
-    l.Texto(c.UFcons, "UFCons");
-    l.Texto(c.ICMSCons.UFcons, "UFcons");
-    if (l.Achar(4, "CIDE")) {
-      l.Moeda(c.CIDE.qBCProd, tcDecimal4, "qBCProd");
-      l.Moeda(c.CIDE.vAliqProd, tcDecimal4, "vAliqProd");
-      l.Moeda(c.CIDE.vCIDE, tcDecimal2, "vCIDE");
-    }
-    if (l.Achar(4, "encerrante")) {
-      l.Inteiro(c.encerrante.nBico, "nBico");
-      l.Inteiro(c.encerrante.nBomba, "nBomba");
-      l.Inteiro(c.encerrante.nTanque, "nTanque");
-      l.Moeda(c.encerrante.vEncIni, tcDecimal3, "vEncIni");
-      l.Moeda(c.encerrante.vEncFin, tcDecimal3, "vEncFin");
-    }
-    if (l.Achar(4, "ICMSComb")) {
-      l.Moeda(c.ICMS.vBCICMS, tcDecimal2, "vBCICMS");
-      l.Moeda(c.ICMS.vICMS, tcDecimal2, "vICMS");
-      l.Moeda(c.ICMS.vBCICMSST, tcDecimal2, "vBCICMSST");
-      l.Moeda(c.ICMS.vICMSST, tcDecimal2, "vICMSST");
-    }
-    if (l.Achar(4, "ICMSInter")) {
-      l.Moeda(c.ICMSInter.vBCICMSSTDest, tcDecimal2, "vBCICMSSTDest");
-      l.Moeda(c.ICMSInter.vICMSSTDest, tcDecimal2, "vICMSSTDest");
-    }
-    if (l.Achar(4, "ICMSCons")) {
-      l.Moeda(c.ICMSCons.vBCICMSSTCons, tcDecimal2, "vBCICMSSTCons");
-      l.Moeda(c.ICMSCons.vICMSSTCons, tcDecimal2, "vICMSSTCons");
-      l.SobrescreverTexto(c.ICMSCons.UFcons, "UFCons");
-    }
+    l.Ler(kComb, c);
+    if (l.Achar(4, "CIDE")) l.Ler(kCIDE, c.CIDE);
+    if (l.Achar(4, "encerrante")) l.Ler(kEncerrante, c.encerrante);
+    if (l.Achar(4, "ICMSComb")) l.Ler(kICMSComb, c.ICMS);
+    if (l.Achar(4, "ICMSInter")) l.Ler(kICMSInter, c.ICMSInter);
+    if (l.Achar(4, "ICMSCons")) l.Ler(kICMSCons, c.ICMSCons);
   }
-}
-
-template <typename L>
-void LerICMS(L& l, TICMS& icms) {
-  l.Codigo(icms.orig, tcTexto, "orig");
-  l.Codigo(icms.CST, tcTexto, "CST");
-  l.Codigo(icms.CSOSN, tcInteiro, "CSOSN");
-  l.Codigo(icms.modBC, tcTexto, "modBC");
-  l.Moeda(icms.pRedBC, tcDecimal2, "pRedBC");
-  l.Moeda(icms.vBC, tcDecimal2, "vBC");
-  l.Moeda(icms.pICMS, tcDecimal2, "pICMS");
-  l.Moeda(icms.vICMSOp, tcDecimal2, "vICMSOp");
-  l.Moeda(icms.pDif, tcDecimal4, "pDif");
-  l.Moeda(icms.vICMSDif, tcDecimal2, "vICMSDif");
-  l.Moeda(icms.vICMS, tcDecimal2, "vICMS");
-  l.Moeda(icms.vBCFCP, tcDecimal2, "vBCFCP");
-  l.Moeda(icms.pFCP, tcDecimal4, "pFCP");
-  l.Moeda(icms.vFCP, tcDecimal2, "vFCP");
-  l.Codigo(icms.modBCST, tcTexto, "modBCST");
-  l.Moeda(icms.pMVAST, tcDecimal2, "pMVAST");
-  l.Moeda(icms.pRedBCST, tcDecimal2, "pRedBCST");
-  l.Moeda(icms.vBCST, tcDecimal2, "vBCST");
-  l.Moeda(icms.pICMSST, tcDecimal2, "pICMSST");
-  l.Moeda(icms.vICMSST, tcDecimal2, "vICMSST");
-  l.Moeda(icms.vBCFCPST, tcDecimal2, "vBCFCPST");
-  l.Moeda(icms.pFCPST, tcDecimal4, "pFCPST");
-  l.Moeda(icms.vFCPST, tcDecimal2, "vFCPST");
-  l.Texto(icms.UFST, "UFST");
-  l.Moeda(icms.pBCOp, tcDecimal2, "pBCOp");
-  l.Moeda(icms.vBCSTRet, tcDecimal2, "vBCSTRet");
-  l.Moeda(icms.vICMSSTRet, tcDecimal2, "vICMSSTRet");
-  l.Moeda(icms.vICMSDeson, tcDecimal2, "vICMSDeson");
-  l.Moeda(icms.vBCFCPSTRet, tcDecimal2, "vBCFCPSTRet");
-  l.Moeda(icms.pFCPSTRet, tcDecimal4, "pFCPSTRet");
-  l.Moeda(icms.vFCPSTRet, tcDecimal2, "vFCPSTRet");
-  l.Moeda(icms.pST, tcDecimal4, "pST");
-  l.Codigo(icms.motDesICMS, tcTexto, "motDesICMS");
-  l.Moeda(icms.pCredSN, tcDecimal2, "pCredSN");
-  l.Moeda(icms.vCredICMSSN, tcDecimal2, "vCredICMSSN");
-  l.Moeda(icms.vBCSTDest, tcDecimal2, "vBCSTDest");
-  l.Moeda(icms.vICMSSTDest, tcDecimal2, "vICMSSTDest");
 }
 
 // The taxes, each group searched inside imposto (level 2).
 template <typename L>
 void LerImpostos(L& l, TImposto& imp, const TNFe& nfe) {
-  l.Moeda(imp.vTotTrib, tcDecimal2, "vTotTrib");
+  l.Ler(kImposto, imp);
 
   if (l.Achar(3, "ICMS")) {
-    LerICMS(l, imp.ICMS);
+    l.Ler(kICMS, imp.ICMS);
     AjustarCSTIcms(imp.ICMS, nfe.infNFe.Versao());
   }
 
-  if (l.Achar(3, "ICMSUFDest")) {
-    TICMSUFDest& u = imp.ICMSUFDest;
-    l.Moeda(u.vBCUFDest, tcDecimal2, "vBCUFDest");
-    l.Moeda(u.vBCFCPUFDest, tcDecimal2, "vBCFCPUFDest");
-    l.Moeda(u.pFCPUFDest, tcDecimal2, "pFCPUFDest");
-    l.Moeda(u.pICMSUFDest, tcDecimal2, "pICMSUFDest");
-    l.Moeda(u.pICMSInter, tcDecimal2, "pICMSInter");
-    l.Moeda(u.pICMSInterPart, tcDecimal2, "pICMSInterPart");
-    l.Moeda(u.vFCPUFDest, tcDecimal2, "vFCPUFDest");
-    l.Moeda(u.vICMSUFDest, tcDecimal2, "vICMSUFDest");
-    l.Moeda(u.vICMSUFRemet, tcDecimal2, "vICMSUFRemet");
-  }
+  if (l.Achar(3, "ICMSUFDest")) l.Ler(kICMSUFDest, imp.ICMSUFDest);
 
   if (l.Achar(3, "IPI")) {
     TIPI& ipi = imp.IPI;
-    l.Texto(ipi.clEnq, "clEnq");
-    l.Texto(ipi.CNPJProd, "CNPJProd");
-    l.Texto(ipi.cSelo, "cSelo");
-    l.Inteiro(ipi.qSelo, "qSelo");
-    l.Texto(ipi.cEnq, "cEnq");
+    l.Ler(kIPI, ipi);
     // Without IPITrib or IPINT the CST is the opposite direction's "outras" code: 53
     // (exit) on an entry invoice, 03 (entry) on an exit invoice.
     if (nfe.Ide.tpNF == TvxTipoNFe::tnEntrada) {
@@ -458,78 +442,16 @@ void LerImpostos(L& l, TImposto& imp, const TNFe& nfe) {
     } else if (nfe.Ide.tpNF == TvxTipoNFe::tnSaida) {
       ipi.CST = TvxCstIpi::ipi03;
     }
-    if (l.Achar(3, "IPITrib")) {
-      l.Codigo(ipi.CST, tcTexto, "CST");
-      l.Moeda(ipi.vBC, tcDecimal2, "vBC");
-      l.Moeda(ipi.qUnid, tcDecimal4, "qUnid");
-      l.Moeda(ipi.vUnid, tcDecimal4, "vUnid");
-      l.Moeda(ipi.pIPI, tcDecimal2, "pIPI");
-      l.Moeda(ipi.vIPI, tcDecimal2, "vIPI");
-    }
-    if (l.Achar(3, "IPINT")) l.Codigo(ipi.CST, tcTexto, "CST");
+    if (l.Achar(3, "IPITrib")) l.Ler(kIPITrib, ipi);
+    if (l.Achar(3, "IPINT")) l.Ler(kIPINT, ipi);
   }
 
-  if (l.Achar(3, "II")) {
-    l.Moeda(imp.II.vBc, tcDecimal2, "vBC");
-    l.Moeda(imp.II.vDespAdu, tcDecimal2, "vDespAdu");
-    l.Moeda(imp.II.vII, tcDecimal2, "vII");
-    l.Moeda(imp.II.vIOF, tcDecimal2, "vIOF");
-  }
-
-  if (l.Achar(3, "PIS")) {
-    l.Codigo(imp.PIS.CST, tcTexto, "CST");
-    l.Moeda(imp.PIS.vBC, tcDecimal2, "vBC");
-    l.Moeda(imp.PIS.pPIS, tcDecimal2, "pPIS");
-    l.Moeda(imp.PIS.vPIS, tcDecimal2, "vPIS");
-    l.Moeda(imp.PIS.qBCProd, tcDecimal4, "qBCProd");
-    l.Moeda(imp.PIS.vAliqProd, tcDecimal4, "vAliqProd");
-  }
-
-  if (l.Achar(3, "PISST")) {
-    l.Moeda(imp.PISST.vBc, tcDecimal2, "vBC");
-    l.Moeda(imp.PISST.pPis, tcDecimal2, "pPIS");
-    l.Moeda(imp.PISST.qBCProd, tcDecimal4, "qBCProd");
-    l.Moeda(imp.PISST.vAliqProd, tcDecimal4, "vAliqProd");
-    l.Moeda(imp.PISST.vPIS, tcDecimal2, "vPIS");
-  }
-
-  if (l.Achar(3, "COFINS")) {
-    l.Codigo(imp.COFINS.CST, tcTexto, "CST");
-    l.Moeda(imp.COFINS.vBC, tcDecimal2, "vBC");
-    l.Moeda(imp.COFINS.pCOFINS, tcDecimal2, "pCOFINS");
-    l.Moeda(imp.COFINS.qBCProd, tcDecimal4, "qBCProd");
-    l.Moeda(imp.COFINS.vAliqProd, tcDecimal4, "vAliqProd");
-    l.Moeda(imp.COFINS.vCOFINS, tcDecimal2, "vCOFINS");
-  }
-
-  if (l.Achar(3, "COFINSST")) {
-    l.Moeda(imp.COFINSST.vBC, tcDecimal2, "vBC");
-    l.Moeda(imp.COFINSST.pCOFINS, tcDecimal2, "pCOFINS");
-    l.Moeda(imp.COFINSST.qBCProd, tcDecimal4, "qBCProd");
-    l.Moeda(imp.COFINSST.vAliqProd, tcDecimal4, "vAliqProd");
-    l.Moeda(imp.COFINSST.vCOFINS, tcDecimal2, "vCOFINS");
-  }
-
-  if (l.Achar(3, "ISSQN")) {
-    TISSQN& iss = imp.ISSQN;
-    l.Moeda(iss.vBC, tcDecimal2, "vBC");
-    l.Moeda(iss.vAliq, tcDecimal2, "vAliq");
-    l.Moeda(iss.vISSQN, tcDecimal2, "vISSQN");
-    l.Inteiro(iss.cMunFG, "cMunFG");
-    l.Texto(iss.cListServ, "cListServ");
-    l.Codigo(iss.cSitTrib, tcTexto, "cSitTrib");
-    l.Moeda(iss.vDeducao, tcDecimal2, "vDeducao");
-    l.Moeda(iss.vOutro, tcDecimal2, "vOutro");
-    l.Moeda(iss.vDescIncond, tcDecimal2, "vDescIncond");
-    l.Moeda(iss.vDescCond, tcDecimal2, "vDescCond");
-    l.Moeda(iss.vISSRet, tcDecimal2, "vISSRet");
-    l.Codigo(iss.indISS, tcTexto, "indISS");
-    l.Texto(iss.cServico, "cServico");
-    l.Inteiro(iss.cMun, "cMun");
-    l.Inteiro(iss.cPais, "cPais");
-    l.Texto(iss.nProcesso, "nProcesso");
-    l.Codigo(iss.indIncentivo, tcTexto, "indIncentivo");
-  }
+  if (l.Achar(3, "II")) l.Ler(kII, imp.II);
+  if (l.Achar(3, "PIS")) l.Ler(kPIS, imp.PIS);
+  if (l.Achar(3, "PISST")) l.Ler(kPISST, imp.PISST);
+  if (l.Achar(3, "COFINS")) l.Ler(kCOFINS, imp.COFINS);
+  if (l.Achar(3, "COFINSST")) l.Ler(kCOFINSST, imp.COFINSST);
+  if (l.Achar(3, "ISSQN")) l.Ler(kISSQN, imp.ISSQN);
 }
 
 }  // namespace
@@ -608,18 +530,18 @@ template <typename L>
 void LerCorpoItem(L& l, TNFe& nfe, bool v4) {
   TDetCollectionItem& d = nfe.Det.Add();
   d.Prod.nItem = nfe.Det.Count();
-  l.Texto(d.infAdProd, "infAdProd");
+  l.Ler(kItem, d);
 
   l.Achar(2, "prod");
-  LerProd(l, d.Prod, v4);
+  l.Ler(kProd, d.Prod, v4);
   LerDetalhesProd(l, d.Prod);
 
   l.Achar(2, "imposto");
   LerImpostos(l, d.Imposto, nfe);
 
   if (l.Achar(2, "impostoDevol")) {
-    l.Moeda(d.pDevol, tcDecimal2, "pDevol");
-    if (l.Achar(3, "IPI")) l.Moeda(d.vIPIDevol, tcDecimal2, "vIPIDevol");
+    l.Ler(kDevolucao, d);
+    if (l.Achar(3, "IPI")) l.Ler(kIPIDevolvido, d);
   }
 }
 
