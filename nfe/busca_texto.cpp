@@ -74,6 +74,16 @@ __attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::siz
   return i;
 }
 
+__attribute__((target("avx2"))) std::size_t NaoAsciiAvx2(const char* d, std::size_t i,
+                                                         std::size_t n) {
+  for (; i + 64 <= n; i += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) break;
+  }
+  return i;
+}
+
 bool TemAvx2() {
   static const bool tem = __builtin_cpu_supports("avx2");
   return tem;
@@ -142,6 +152,23 @@ std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::si
     if (inicio + m > texto.size()) return std::string_view::npos;
     if (std::memcmp(texto.data() + inicio, padrao.data(), m) == 0) return inicio;
   }
+}
+
+std::size_t PrimeiroNaoAscii(std::string_view texto, std::size_t de) {
+  const char* const d = texto.data();
+  const std::size_t n = texto.size();
+  std::size_t i = de;
+#if defined(QUELTRA_BUSCA_AVX2)
+  if (i < n && TemAvx2()) i = NaoAsciiAvx2(d, i, n);
+#endif
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t w = Carregar(d + i) & kAltos;
+    if (w != 0) return i + static_cast<std::size_t>(__builtin_ctzll(w)) / 8;
+  }
+  for (; i < n; ++i) {
+    if ((static_cast<unsigned char>(d[i]) & 0x80) != 0) return i;
+  }
+  return n;
 }
 
 void PosicoesDoByte(std::string_view texto, char c, std::vector<std::uint32_t>& posicoes) {

@@ -19,6 +19,10 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
 // texto.find(padrao, de), faster for tag patterns.
 std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::size_t de = 0);
 
+// The first position at or after de of a byte of 0x80 or above; texto.size() when
+// there is none. Invoices are nearly all ASCII, so checking their UTF-8 is mostly this.
+std::size_t PrimeiroNaoAscii(std::string_view texto, std::size_t de = 0);
+
 // Replaces posicoes with every position of the byte c in texto, in order. Sixty-four
 // bytes are compared at once and the matches read off the resulting bits, so a byte
 // that comes every few dozen places costs no mispredicted branch per occurrence.

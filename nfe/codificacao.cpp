@@ -1,9 +1,8 @@
 #include "nfe/codificacao.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
+#include "nfe/busca_texto.h"
 #include "nfe/erros.h"
 #include "nfe/texto.h"
 #include "nfe/xml_texto.h"
@@ -152,30 +151,13 @@ Analise Analisar(std::string_view bytes) {
 }  // namespace
 
 bool UTF8Valido(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const inicio = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* p = inicio;
   const unsigned char* const fim = p + bytes.size();
   while (p < fim) {
-    // Skip ASCII thirty-two, then eight bytes at a time.
-    while (fim - p >= 32) {
-      std::uint64_t b[4];
-      std::memcpy(b, p, sizeof b);
-      if (((b[0] | b[1] | b[2] | b[3]) & 0x8080808080808080ULL) != 0) break;
-      p += 32;
-    }
+    p = inicio + PrimeiroNaoAscii(bytes, static_cast<std::size_t>(p - inicio));
     if (p == fim) break;
-    if (fim - p >= 8) {
-      std::uint64_t bloco;
-      std::memcpy(&bloco, p, 8);
-      if ((bloco & 0x8080808080808080ULL) == 0) {
-        p += 8;
-        continue;
-      }
-    }
     const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
     int seguintes;
     unsigned char minimo = 0x80, maximo = 0xBF;  // bounds of the second byte
     if (c >= 0xC2 && c <= 0xDF) {

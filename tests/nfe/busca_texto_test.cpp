@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -40,6 +42,25 @@ TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
     }
     ASSERT_EQ(BuscarPar(texto, de, '<', 's', dobrar), esperado)
         << "\"" << texto << "\" from " << de << (dobrar ? " folded" : "");
+  }
+}
+
+// Every length and offset around the sixty-four- and eight-byte steps, each byte value
+// from 0x80 up, against a plain walk; the buffer is exactly sized so that the address
+// sanitizer sees any read past it.
+TEST(PrimeiroNaoAscii, FindsTheFirstHighByteFromAnyStart) {
+  for (std::size_t n = 0; n <= 140; ++n) {
+    for (std::size_t alto = 0; alto <= n; ++alto) {
+      const std::unique_ptr<char[]> bytes(new char[n == 0 ? 1 : n]);
+      std::fill(bytes.get(), bytes.get() + n, '<');
+      if (alto < n) bytes[alto] = static_cast<char>(0x80 + (alto % 128));
+      const std::string_view texto(bytes.get(), n);
+      for (const std::size_t de : {std::size_t{0}, alto / 2, alto, alto + 1}) {
+        if (de > n) continue;
+        const std::size_t esperado = alto >= de && alto < n ? alto : n;
+        ASSERT_EQ(PrimeiroNaoAscii(texto, de), esperado) << n << " " << alto << " " << de;
+      }
+    }
   }
 }
 
