@@ -52,6 +52,17 @@ inline bool Iguais(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// Whether the n bytes at a, which lies after b, are those at b: two words at a time
+// for a name of up to sixteen bytes where sixteen can be read from a.
+inline bool MesmoNome(const char* a, const char* b, std::size_t n, const char* fim) {
+  if (n > EspalhoNome::kCurto || fim - a < static_cast<std::ptrdiff_t>(EspalhoNome::kCurto)) {
+    return Iguais(a, b, n);
+  }
+  const EspalhoNome::Mascaras m = EspalhoNome::MascarasDe(n);
+  return ((EspalhoNome::Palavra(a) ^ EspalhoNome::Palavra(b)) & m.primeira) == 0 &&
+         ((EspalhoNome::Palavra(a + 8) ^ EspalhoNome::Palavra(b + 8)) & m.segunda) == 0;
+}
+
 // Names are nearly always written in one case, so most bytes are simply equal.
 inline bool IguaisSemCaixa(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -127,7 +138,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
       // Most tags are simple fields, whose end tag need not be looked up again.
       const char* const r = inicio + menores_[j + 1];
       if (static_cast<std::size_t>(fim - r) >= n + 3 && r[1] == '/' && r[n + 2] == '>' &&
-          Iguais(r + 2, nome, n) && r - p <= 0xFFFF) {
+          MesmoNome(r + 2, nome, n, fim) && r - p <= 0xFFFF) {
         marca.par = static_cast<std::uint16_t>(r - p);
         ++j;
       }

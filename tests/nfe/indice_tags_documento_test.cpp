@@ -51,8 +51,12 @@ std::size_t Literal(std::string_view texto, std::string_view nome, Forma forma, 
 // Long documents of few names, asked mostly forward (as the reader asks) and now and
 // then backward or far ahead, so that every road of the remembered cursor is taken.
 TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
-  // Names around sixteen bytes (one step of the scan) and the longest that is kept.
+  // Names around sixteen bytes (one step of the scan) and the longest that is kept;
+  // names of one length that differ only in their second word.
   const std::vector<std::string> nomes = {"a",
+                                          "vBCSTRetA",
+                                          "vBCSTRetB",
+                                          "vBCSTRetidoOrigX",
                                           "ab",
                                           "Ab",
                                           "AB",
