@@ -95,7 +95,7 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
     }
     Elemento& aberto = elementos_[static_cast<std::size_t>(pilha_.back())];
     if (aberto.chave != chave || aberto.tamanho != tamanho ||
-        texto.compare(t.posicao + 2u, tamanho, texto.substr(aberto.abre + 1u, tamanho)) != 0) {
+        !Exato(aberto, texto.substr(t.posicao + 2u, tamanho))) {
       return false;
     }
     aberto.fecha = t.posicao;
@@ -139,7 +139,7 @@ int ArvoreItem::PrimeiroEm(int chave, int grupo) {
   return e;
 }
 
-int ArvoreItem::Grupo(int grupo, const NomeTag& nome, int ocorrencia) {
+int ArvoreItem::GrupoLongo(int grupo, const NomeTag& nome, int ocorrencia) {
   const int chave = Chave(nome);
   if (grupo == kNenhum || chave < 0 || ocorrencia < 1) return kNenhum;
   const std::string_view exato = nome.Nome();

@@ -39,7 +39,17 @@ class ArvoreItem {
 
   // The ocorrencia-th element (from 1) named exactly nome within grupo, grupo
   // included, in document order; kNenhum when there is none or grupo is kNenhum.
-  int Grupo(int grupo, const NomeTag& nome, int ocorrencia);
+  int Grupo(int grupo, const NomeTag& nome, int ocorrencia) {
+    // Most groups asked for are ones the item does not have at all.
+    if (nome.Numero() >= 0) {
+      const auto k = static_cast<std::size_t>(nome.Numero());
+      if (k >= marcada_.size() || marcada_[k] != geracao_) {
+        salto_.elemento = kNenhum;
+        return kNenhum;
+      }
+    }
+    return GrupoLongo(grupo, nome, ocorrencia);
+  }
 
   // The text of the first element named nome in any case within grupo (grupo
   // included), trimmed; the empty text when there is none or grupo is kNenhum. A group
@@ -80,12 +90,19 @@ class ArvoreItem {
   };
 
   int Chave(const NomeTag& nome) const;
+  int GrupoLongo(int grupo, const NomeTag& nome, int ocorrencia);
   void ConstruirDiretorio(int grupo);
   std::string_view ConteudoLongo(int grupo, const NomeTag& nome);
   // The first element of the key at or after elemento grupo and within its subtree.
   int PrimeiroEm(int chave, int grupo);
   bool Exato(const Elemento& e, std::string_view nome) const {
-    return e.tamanho == nome.size() && texto_.compare(e.abre + 1, e.tamanho, nome) == 0;
+    if (e.tamanho != nome.size()) return false;
+    // Names are short: a loop beats a call to memcmp.
+    const char* const escrito = texto_.data() + e.abre + 1;
+    for (std::size_t i = 0; i < nome.size(); ++i) {
+      if (escrito[i] != nome[i]) return false;
+    }
+    return true;
   }
   bool NaPilha(int chave) const {
     return static_cast<std::size_t>(chave) < naPilha_.size() &&
