@@ -116,6 +116,8 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   primeiraDaChave_.assign(1, 0);
   marcas_.clear();
   dica_.clear();
+  naRegiao_.clear();
+  regiaoDe_ = regiaoAte_ = 0;
   if (texto.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
@@ -161,17 +163,62 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     lidas_.push_back({id, marca});
     tamanhos_.push_back(static_cast<std::uint8_t>(n));
   }
+  // The items: from the first "<det " to the last "</det>".
+  constexpr int kDet = nomes_conhecidos::Numero("det");
+  std::size_t foraDe = 0, foraAte = 0;
+  for (std::size_t i = 0; i < lidas_.size(); ++i) {
+    const Marca& m = lidas_[i].second;
+    if (lidas_[i].first == kDet && m.fecha == 0 && m.fim == kEspaco) {
+      foraDe = i;
+      break;
+    }
+  }
+  for (std::size_t i = lidas_.size(); i > foraDe; --i) {
+    const Marca& m = lidas_[i - 1].second;
+    if (lidas_[i - 1].first == kDet && m.fecha == 1 && m.fim == kMaior) {
+      foraAte = i;
+      break;
+    }
+  }
+  Ordenar(foraDe, foraAte);
+  return true;
+}
+
+void IndiceTagsDocumento::Ordenar(std::size_t foraDe, std::size_t foraAte) const {
+  const std::size_t chaves = kListados + chaves_.size();
+  naRegiao_.assign(chaves, 0);
+  regiaoDe_ = regiaoAte_ = 0;
+  if (foraDe < foraAte) {
+    regiaoDe_ = lidas_[foraDe].second.posicao;
+    regiaoAte_ = std::size_t{lidas_[foraAte - 1].second.posicao} + tamanhos_[foraAte - 1] + 3;
+    for (std::size_t i = foraDe; i < foraAte; ++i) {
+      naRegiao_[static_cast<std::size_t>(lidas_[i].first)] = 1;
+    }
+  } else {
+    foraDe = foraAte = lidas_.size();
+  }
   // Counting sort by key: each key's marks end up together, still ascending.
-  primeiraDaChave_.assign(kListados + chaves_.size() + 1, 0);
-  for (const auto& lida : lidas_) ++primeiraDaChave_[static_cast<std::size_t>(lida.first) + 1];
+  primeiraDaChave_.assign(chaves + 1, 0);
+  const auto contar = [this](std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) {
+      ++primeiraDaChave_[static_cast<std::size_t>(lidas_[i].first) + 1];
+    }
+  };
+  contar(0, foraDe);
+  contar(foraAte, lidas_.size());
   for (std::size_t i = 1; i < primeiraDaChave_.size(); ++i) {
     primeiraDaChave_[i] += primeiraDaChave_[i - 1];
   }
   dica_.assign(primeiraDaChave_.begin(), primeiraDaChave_.end() - 1);  // a free cursor
-  marcas_.resize(lidas_.size());
-  for (const auto& [id, marca] : lidas_) marcas_[dica_[static_cast<std::size_t>(id)]++] = marca;
+  marcas_.resize(primeiraDaChave_.back());
+  const auto espalhar = [this](std::size_t de, std::size_t ate) {
+    for (std::size_t i = de; i < ate; ++i) {
+      marcas_[dica_[static_cast<std::size_t>(lidas_[i].first)]++] = lidas_[i].second;
+    }
+  };
+  espalhar(0, foraDe);
+  espalhar(foraAte, lidas_.size());
   dica_.assign(primeiraDaChave_.begin(), primeiraDaChave_.end() - 1);
-  return true;
 }
 
 std::size_t IndiceTagsDocumento::PrimeiraEmOrdem(std::size_t posicao) const {
@@ -234,6 +281,7 @@ std::uint32_t IndiceTagsDocumento::PrimeiraDesde(int id, std::size_t de) const {
 std::size_t IndiceTagsDocumento::Primeira(const Nome& nome, Forma forma, std::size_t de,
                                           std::size_t ate) const {
   if (!nome.Existe() || de >= ate) return npos;
+  CompletarSeNaRegiao(static_cast<std::size_t>(nome.id_), de, ate);
   const bool fecha = forma == Forma::FechaMaior || forma == Forma::FechaDoisPontos ||
                      forma == Forma::FechaMaiorSemCaixa;
   const std::uint8_t terminou = forma == Forma::FechaDoisPontos || forma == Forma::AbreDoisPontos

@@ -72,7 +72,8 @@ class IndiceTagsDocumento {
     Nome r;
     r.nome_ = nome;
     const auto k = static_cast<std::size_t>(numero);
-    if (k + 1 < primeiraDaChave_.size() && primeiraDaChave_[k] != primeiraDaChave_[k + 1]) {
+    if (k + 1 < primeiraDaChave_.size() &&
+        (primeiraDaChave_[k] != primeiraDaChave_[k + 1] || naRegiao_[k] != 0)) {
       r.id_ = numero;
     }
     return r;
@@ -81,7 +82,8 @@ class IndiceTagsDocumento {
   // Whether the text has no tag at all of the listed name with that number.
   bool SemMarcas(int numero) const {
     const auto k = static_cast<std::size_t>(numero);
-    return k + 1 < primeiraDaChave_.size() && primeiraDaChave_[k] == primeiraDaChave_[k + 1];
+    return k + 1 < primeiraDaChave_.size() && primeiraDaChave_[k] == primeiraDaChave_[k + 1] &&
+           naRegiao_[k] == 0;
   }
 
   // The offset of the first occurrence of the tag in `forma` that lies wholly inside
@@ -125,6 +127,7 @@ class IndiceTagsDocumento {
     // the next item), is the name's first at or after de and either lies beyond the
     // group or is the field itself; anything else takes the long road.
     const auto k = static_cast<std::size_t>(nome.id_);
+    CompletarSeNaRegiao(k, de, ate);
     if (const std::uint32_t i = PrimeiraPelaDica(k, de, dica_[k]); i != kSemDica) {
       const Marca m = marcas_[i];
       const std::size_t tamanhoAbre = nome.nome_.size() + 2;
@@ -174,18 +177,33 @@ class IndiceTagsDocumento {
   void PrimeirasDoCampoLongo(const Nome& nome, std::size_t de, std::size_t ate, std::size_t& abre,
                              std::size_t& fecha) const;
 
+  // The items of an invoice, from its first "<det " to its last "</det>", hold most of
+  // its tags, and they are read from their trees, through EmOrdem alone. Their marks are
+  // left out of the per-name lists until a question about a name they hold reaches
+  // into them (the items read by the searches, or a name the header shares with them):
+  // then the lists are completed, once.
+  void Ordenar(std::size_t foraDe, std::size_t foraAte) const;
+  void CompletarSeNaRegiao(std::size_t k, std::size_t de, std::size_t ate) const {
+    if (naRegiao_[k] != 0 && de < regiaoAte_ && ate > regiaoDe_) Ordenar(0, 0);
+  }
+
   std::string_view texto_;
   // Buffers are kept between documents.
   std::vector<Casa> tabela_;  // open addressing over chaves_
   // One bit per hash value (folded) of the unlisted names present, so that asking
   // for a name the document does not hold mostly ends at this bit.
   std::array<std::uint64_t, 64> presentes_{};
-  std::vector<std::string_view> chaves_;        // each unlisted name as first written
-  std::vector<std::uint32_t> primeiraDaChave_;  // per key, into marcas_; one more at the end
-  std::vector<Marca> marcas_;                   // grouped by key, ascending within a key
-  std::vector<std::uint32_t> menores_;          // where each '<' is, while building
-  std::vector<std::pair<int, Marca>> lidas_;    // (key, mark) in text order
-  std::vector<std::uint8_t> tamanhos_;          // the name length of each of lidas_
+  std::vector<std::string_view> chaves_;  // each unlisted name as first written
+  // Per key, into marcas_; one more at the end. Both are completed when a question
+  // needs the marks of the items.
+  mutable std::vector<std::uint32_t> primeiraDaChave_;
+  mutable std::vector<Marca> marcas_;  // grouped by key, ascending within a key
+  // The text the marks left out of marcas_ span, and per key whether it has any there.
+  mutable std::size_t regiaoDe_ = 0, regiaoAte_ = 0;
+  mutable std::vector<std::uint8_t> naRegiao_;
+  std::vector<std::uint32_t> menores_;        // where each '<' is, while building
+  std::vector<std::pair<int, Marca>> lidas_;  // (key, mark) in text order
+  std::vector<std::uint8_t> tamanhos_;        // the name length of each of lidas_
   // Per key, where its last answer started: fields are asked in document order, so
   // the next answer is usually there or a few marks further on.
   mutable std::vector<std::uint32_t> dica_;
