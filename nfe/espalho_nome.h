@@ -19,8 +19,10 @@ static_assert(std::endian::native == std::endian::little, "words are read little
 // case (and a few other pairs, which the comparison that follows a hash match tells
 // apart), and zero bytes beyond its end. The first two words and the length are
 // mixed whatever the length, so a name of up to sixteen bytes, nearly every tag,
-// costs two multiplications and no branch; the words are what the listed names'
-// table compares too.
+// costs three multiplications that do not wait on one another and no branch: every
+// tag of a document waits on its name's hash before its table lookup, so the hash is
+// short rather than thorough, and the tables use its well-mixed high half. The words
+// are what the listed names' table compares too.
 class EspalhoNome {
  public:
   static constexpr std::size_t kCurto = 16;
@@ -38,13 +40,14 @@ class EspalhoNome {
   // words, Mais each later one (bytes 16 on, eight at a time), Final gives the value.
   static constexpr std::uint64_t Comeco(std::uint64_t primeira, std::uint64_t segunda,
                                         std::size_t n) {
-    return Misturar(Misturar(kSemente ^ primeira) ^ segunda ^ (std::uint64_t{n} << 56));
+    return primeira * 0x9E3779B97F4A7C15ULL + segunda * 0xC2B2AE3D27D4EB4FULL +
+           std::uint64_t{n} * 0x165667B19E3779F9ULL;
   }
   static constexpr std::uint64_t Mais(std::uint64_t h, std::uint64_t palavra) {
     return Misturar(h ^ palavra);
   }
   static constexpr std::uint32_t Final(std::uint64_t h) {
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    return static_cast<std::uint32_t>(h >> 32);
   }
 
   static constexpr std::uint32_t De(std::string_view nome) {
@@ -77,7 +80,6 @@ class EspalhoNome {
   static constexpr Mascaras MascarasDe(std::size_t n) { return kMascaras[n]; }
 
  private:
-  static constexpr std::uint64_t kSemente = 0x2545F4914F6CDD1DULL;
   static constexpr std::uint64_t kSemCaixa = 0xDFDFDFDFDFDFDFDFULL;
   static constexpr std::uint64_t Misturar(std::uint64_t x) {
     x *= 0x9E3779B97F4A7C15ULL;
