@@ -1,8 +1,10 @@
-// The tag names the invoice readers ask for, each once, in upper case, each with a
-// fixed number. A document's tags are filed under these numbers when it is indexed,
-// and a name written in the code carries its number from compile time, so reading a
-// field looks nothing up by name. Any other name still works, through a per-document
-// table; a name missing here only costs that lookup.
+// The tag names the invoice readers ask for, and the tags every invoice carries that
+// they do not ask for by name (the tax groups' variants, the signature's parts), each
+// once, in upper case, each with a fixed number. A document's tags are filed under
+// these numbers when it is indexed, and a name written in the code carries its number
+// from compile time, so reading a field looks nothing up by name. Any other name still
+// works, through a per-document table; a name missing here only costs that lookup,
+// once per tag of it in each document.
 #pragma once
 
 #include <array>
@@ -22,31 +24,36 @@ inline constexpr std::string_view kNomes[] = {
     "CARD", "CAUT", "CBENEF", "CCOR", "CCORDENATRAN", "CDV", "CEAN", "CEANTRIB", "CENQ", "CEP",
     "CEST", "CEXPORTADOR", "CFABRICANTE", "CFOP", "CHASSI", "CHNFE", "CIDE", "CILIN", "CLENQ",
     "CLISTSERV", "CMOD", "CMT", "CMUN", "CMUNFG", "CNAE", "CNF", "CNPJ", "CNPJFAB", "CNPJPROD",
-    "COBR", "CODIF", "COFINS", "COFINSST", "COMB", "COMPRA", "CONDVEIC", "CPAIS", "CPROD",
-    "CPRODANP", "CPRODANVISA", "CREGTRIB", "CRT", "CSELO", "CSERVICO", "CSITTRIB", "CSOSN", "CST",
-    "CSTAT", "CUF", "DCOMPET", "DDESEMB", "DDI", "DEDUC", "DEMI", "DESCANP", "DESCR", "DEST",
-    "DET", "DETEXPORT", "DETPAG", "DFAB", "DHCONT", "DHEMI", "DHRECBTO", "DHSAIENT", "DI", "DIA",
-    "DIGESTVALUE", "DIGVAL", "DIST", "DPAG", "DSAIENT", "DUP", "DVAL", "DVENC", "EMAIL", "EMIT",
-    "ENCERRANTE", "ENDERDEST", "ENDEREMIT", "ENTREGA", "ESP", "ESPVEIC", "EXPORTA", "EXPORTIND",
-    "EXTIPI", "FAT", "FINNFE", "FONE", "FORDIA", "HSAIENT", "ICMS", "ICMSCOMB", "ICMSCONS",
-    "ICMSINTER", "ICMSTOT", "ICMSUFDEST", "IDDEST", "IDE", "IDESTRANGEIRO", "IE", "IEST", "II",
-    "IM", "IMPOSTO", "IMPOSTODEVOL", "INDESCALA", "INDFINAL", "INDIEDEST", "INDINCENTIVO",
+    "COBR", "CODIF", "COFINS", "COFINSALIQ", "COFINSNT", "COFINSOUTR", "COFINSQTDE", "COFINSST",
+    "COMB", "COMPRA", "CONDVEIC", "CPAIS", "CPF", "CPROD", "CPRODANP", "CPRODANVISA", "CREGTRIB",
+    "CRT", "CSELO", "CSERVICO", "CSITTRIB", "CSOSN", "CST", "CSTAT", "CUF", "DCOMPET", "DDESEMB",
+    "DDI", "DEDUC", "DEMI", "DESCANP", "DESCR", "DEST", "DET", "DETEXPORT", "DETPAG", "DFAB",
+    "DHCONT", "DHEMI", "DHRECBTO", "DHSAIENT", "DI", "DIA", "DIGESTMETHOD", "DIGESTVALUE", "DIGVAL",
+    "DIST", "DPAG", "DSAIENT", "DUP", "DVAL", "DVENC", "EMAIL", "EMIT", "ENCERRANTE", "ENDERDEST",
+    "ENDEREMIT", "ENTREGA", "ESP", "ESPVEIC", "EXPORTA", "EXPORTIND", "EXTIPI", "FAT", "FINNFE",
+    "FONE", "FORDIA", "HSAIENT", "ICMS", "ICMS00", "ICMS02", "ICMS10", "ICMS15", "ICMS20", "ICMS30",
+    "ICMS40", "ICMS51", "ICMS53", "ICMS60", "ICMS61", "ICMS70", "ICMS90", "ICMSCOMB", "ICMSCONS",
+    "ICMSINTER", "ICMSPART", "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500",
+    "ICMSSN900", "ICMSST", "ICMSTOT", "ICMSUFDEST", "IDDEST", "IDE", "IDESTRANGEIRO", "IE", "IEST",
+    "II", "IM", "IMPOSTO", "IMPOSTODEVOL", "INDESCALA", "INDFINAL", "INDIEDEST", "INDINCENTIVO",
     "INDISS", "INDPAG", "INDPRES", "INDPROC", "INDTOT", "INFADFISCO", "INFADIC", "INFADPROD",
-    "INFCPL", "INFNFE", "INFNFESUPL", "IPI", "IPINT", "IPITRIB", "ISSQN", "ISSQNTOT", "ISUF",
-    "LACRES", "LOTA", "MARCA", "MATR", "MED", "MOD", "MODBC", "MODBCST", "MODFRETE", "MOTDESICMS",
-    "NADICAO", "NATOP", "NBICO", "NBOMBA", "NCANO", "NCM", "NCOO", "NDAR", "NDI", "NDRAW", "NDUP",
-    "NECF", "NFAT", "NFCI", "NFREF", "NITEMPED", "NLACRE", "NLOTE", "NMOTOR", "NNF", "NPROC",
-    "NPROCESSO", "NPROT", "NRE", "NRECOPI", "NRO", "NSEQADIC", "NSERIE", "NTANQUE", "NVE", "NVOL",
-    "OBSCONT", "OBSFISCO", "ORIG", "OUTRAS", "PAG", "PBCOP", "PCOFINS", "PCREDSN", "PDEVOL",
-    "PDIF", "PESOB", "PESOL", "PFCP", "PFCPST", "PFCPSTRET", "PFCPUFDEST", "PGLP", "PGNI", "PGNN",
-    "PICMS", "PICMSINTER", "PICMSINTERPART", "PICMSRET", "PICMSST", "PICMSUFDEST", "PIPI", "PIS",
+    "INFCPL", "INFNFE", "INFNFESUPL", "INFPROT", "INFRESPTEC", "IPI", "IPINT", "IPITRIB", "ISSQN",
+    "ISSQNTOT", "ISUF", "KEYINFO", "LACRES", "LOTA", "MARCA", "MATR", "MED", "MOD", "MODBC",
+    "MODBCST", "MODFRETE", "MOTDESICMS", "NADICAO", "NATOP", "NBICO", "NBOMBA", "NCANO", "NCM",
+    "NCOO", "NDAR", "NDI", "NDRAW", "NDUP", "NECF", "NFAT", "NFCI", "NFE", "NFEPROC", "NFREF",
+    "NITEMPED", "NLACRE", "NLOTE", "NMOTOR", "NNF", "NPROC", "NPROCESSO", "NPROT", "NRE", "NRECOPI",
+    "NRO", "NSEQADIC", "NSERIE", "NTANQUE", "NVE", "NVOL", "OBSCONT", "OBSFISCO", "ORIG", "OUTRAS",
+    "PAG", "PBCOP", "PCOFINS", "PCREDSN", "PDEVOL", "PDIF", "PESOB", "PESOL", "PFCP", "PFCPST",
+    "PFCPSTRET", "PFCPUFDEST", "PGLP", "PGNI", "PGNN", "PICMS", "PICMSINTER", "PICMSINTERPART",
+    "PICMSRET", "PICMSST", "PICMSUFDEST", "PIPI", "PIS", "PISALIQ", "PISNT", "PISOUTR", "PISQTDE",
     "PISST", "PLACA", "PMVAST", "POT", "PPIS", "PREDBC", "PREDBCST", "PROCEMI", "PROCREF", "PROD",
     "PROTNFE", "PST", "QBCPROD", "QCOM", "QEXPORT", "QLOTE", "QMIXGN", "QRCODE", "QSELO", "QTDE",
-    "QTEMP", "QTOTANT", "QTOTGER", "QTOTMES", "QTRIB", "QUNID", "QVOL", "RASTRO", "REBOQUE",
-    "REF", "REFCTE", "REFNF", "REFNFE", "REFNFP", "REPEMI", "RETIRADA", "RETTRANSP", "RETTRIB",
-    "RNTC", "SAFRA", "SERIE", "SIGNATUREVALUE", "TBAND", "TOTAL", "TPAG", "TPAMB", "TPARMA",
-    "TPCOMB", "TPEMIS", "TPIMP", "TPINTEGRA", "TPINTERMEDIO", "TPNF", "TPOP", "TPPINT", "TPREST",
-    "TPVEIC", "TPVIATRANSP", "TRANSP", "TRANSPORTA", "UCOM", "UF", "UFCONS", "UFDESEMB",
+    "QTEMP", "QTOTANT", "QTOTGER", "QTOTMES", "QTRIB", "QUNID", "QVOL", "RASTRO", "REBOQUE", "REF",
+    "REFCTE", "REFERENCE", "REFNF", "REFNFE", "REFNFP", "REPEMI", "RETIRADA", "RETTRANSP",
+    "RETTRIB", "RNTC", "SAFRA", "SERIE", "SIGNATURE", "SIGNATUREMETHOD", "SIGNATUREVALUE",
+    "SIGNEDINFO", "TBAND", "TOTAL", "TPAG", "TPAMB", "TPARMA", "TPCOMB", "TPEMIS", "TPIMP",
+    "TPINTEGRA", "TPINTERMEDIO", "TPNF", "TPOP", "TPPINT", "TPREST", "TPVEIC", "TPVIATRANSP",
+    "TRANSFORM", "TRANSFORMS", "TRANSP", "TRANSPORTA", "UCOM", "UF", "UFCONS", "UFDESEMB",
     "UFEMBARQ", "UFSAIDAPAIS", "UFST", "UFTERCEIRO", "URLCHAVE", "UTRIB", "VAFRMM", "VAGAO",
     "VALIQ", "VALIQPROD", "VBC", "VBCFCP", "VBCFCPST", "VBCFCPSTRET", "VBCFCPUFDEST", "VBCICMS",
     "VBCICMSST", "VBCICMSSTCONS", "VBCICMSSTDEST", "VBCIRRF", "VBCRET", "VBCRETPREV", "VBCST",
@@ -58,10 +65,10 @@ inline constexpr std::string_view kNomes[] = {
     "VIN", "VIOF", "VIPI", "VIPIDEVOL", "VIRRF", "VISS", "VISSQN", "VISSRET", "VLIQ", "VLIQFOR",
     "VNF", "VOL", "VORIG", "VOUTRO", "VPAG", "VPART", "VPIS", "VPMC", "VPROD", "VRETCOFINS",
     "VRETCSLL", "VRETPIS", "VRETPREV", "VSEG", "VSERV", "VST", "VTOTDED", "VTOTTRIB", "VTROCO",
-    "VUNCOM", "VUNID", "VUNTRIB", "X509CERTIFICATE", "XAGENTE", "XBAIRRO", "XCAMPO", "XCONT",
-    "XCOR", "XCPL", "XDED", "XENDER", "XFANT", "XJUST", "XLGR", "XLOCDESEMB", "XLOCDESPACHO",
-    "XLOCEMBARQ", "XLOCEXPORTA", "XMOTIVO", "XMUN", "XNEMP", "XNOME", "XORGAO", "XPAIS", "XPED",
-    "XPROD", "XTEXTO",
+    "VUNCOM", "VUNID", "VUNTRIB", "X509CERTIFICATE", "X509DATA", "XAGENTE", "XBAIRRO", "XCAMPO",
+    "XCONT", "XCONTATO", "XCOR", "XCPL", "XDED", "XENDER", "XFANT", "XJUST", "XLGR", "XLOCDESEMB",
+    "XLOCDESPACHO", "XLOCEMBARQ", "XLOCEXPORTA", "XMOTIVO", "XMUN", "XNEMP", "XNOME", "XORGAO",
+    "XPAIS", "XPED", "XPROD", "XTEXTO",
 };
 // clang-format on
 
