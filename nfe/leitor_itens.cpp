@@ -565,7 +565,8 @@ void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char 
 bool LerItensPelasArvores(TLeitor& leitor, const IndiceTagsDocumento& indice, TNFe& nfe,
                           std::string_view completo, std::size_t inicio, std::size_t total,
                           char aspas, bool v4) {
-  ArvoreItem arvore;
+  // Kept from document to document, with the room its tables took.
+  static thread_local ArvoreItem arvore;
   // An item, where it ends and where the next tag starts.
   struct Proximo {
     std::size_t ate, proxima;
