@@ -10,14 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "nfe/conversao_campo.h"
 #include "nfe/nome_tag.h"
 #include "nfe/nomes_conhecidos.h"
-#include "nfe/valores.h"
 
 namespace nfe::itens {
 

@@ -67,7 +67,7 @@ class Linhas {
 
   void CNPJouCPF(std::string& destino) { destino = leitor_.LerCNPJouCPF(); }
 
-  // A group's rows, in order.
+  // A group's rows, in order; those of layout 4.00 on only when v4 (only prod has such).
   template <typename G, std::size_t N>
   void Ler(const TabelaCampos<G, N>& tabela, G& g, bool v4 = true) {
     for (const CampoItem<G>& campo : tabela.campos) {
@@ -114,7 +114,7 @@ class LinhasArvore {
   // row in reading order raises.
   template <typename G, std::size_t N>
   void Ler(const TabelaCampos<G, N>& tabela, G& g, bool v4 = true) {
-    if (N < kRowsParaPercorrer || atual_ == ArvoreItem::kNenhum) {
+    if (N < kCamposParaPercorrer || atual_ == ArvoreItem::kNenhum) {
       LerEmOrdem(tabela, g, v4);
       return;
     }
@@ -177,7 +177,7 @@ class LinhasArvore {
 
  private:
   // Below this many rows, looking each row up costs less than walking the group.
-  static constexpr std::size_t kRowsParaPercorrer = 4;
+  static constexpr std::size_t kCamposParaPercorrer = 4;
 
   template <typename G, std::size_t N>
   void LerEmOrdem(const TabelaCampos<G, N>& tabela, G& g, bool v4) {
