@@ -57,6 +57,33 @@ __attribute__((target("avx2"))) std::size_t ParesAvx2(const char* d, std::size_t
   return i;
 }
 
+// The same with a third byte c, distancia places after a: the pair alone still stops
+// at every end tag that shares its first letter with the pattern's ("</nfeProc>" at
+// every "</nNF>", "</nro>", ...), and each stop costs more than the bytes around it.
+__attribute__((target("avx2"))) std::size_t TriosAvx2(const char* d, std::size_t i, std::size_t n,
+                                                      char a, char b, char c, std::size_t distancia,
+                                                      bool& achou) {
+  const __m256i vetorA = _mm256_set1_epi8(a);
+  const __m256i vetorB = _mm256_set1_epi8(b);
+  const __m256i vetorC = _mm256_set1_epi8(c);
+  for (; i + distancia + 32 <= n; i += 32) {
+    const __m256i primeiros = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i segundos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 1));
+    const __m256i terceiros =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + distancia));
+    const __m256i iguais = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(primeiros, vetorA), _mm256_cmpeq_epi8(segundos, vetorB)),
+        _mm256_cmpeq_epi8(terceiros, vetorC));
+    const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(iguais));
+    if (bits != 0) {
+      achou = true;
+      return i + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+  }
+  achou = false;
+  return i;
+}
+
 __attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::size_t n, char c,
                                                          std::vector<std::uint32_t>& posicoes) {
   const __m256i vetor = _mm256_set1_epi8(c);
@@ -145,7 +172,23 @@ std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::si
   if (de > texto.size() || texto.size() - de < m) return std::string_view::npos;
   // "</" opens every end tag: an end tag's pattern is looked for by "/" and its name.
   const std::size_t k = (m > 2 && padrao[0] == '<' && padrao[1] == '/') ? 1 : 0;
+  // A third byte from the pattern's end, before its closing '>', which most tags share.
+  std::size_t t = m - 1;
+  if (t > k + 2 && padrao[t] == '>') --t;
   for (std::size_t p = de + k;; ++p) {
+#if defined(QUELTRA_BUSCA_AVX2)
+    if (t > k + 1 && texto.size() - p >= 64 + t && TemAvx2()) {
+      bool achou = false;
+      p = TriosAvx2(texto.data(), p, texto.size() - k, padrao[k], padrao[k + 1], padrao[t], t - k,
+                    achou);
+      if (achou) {
+        if (p - k + m <= texto.size() && std::memcmp(texto.data() + p - k, padrao.data(), m) == 0) {
+          return p - k;
+        }
+        continue;
+      }
+    }
+#endif
     p = BuscarPar(texto, p, padrao[k], padrao[k + 1]);
     if (p == std::string_view::npos) return p;
     const std::size_t inicio = p - k;

@@ -1,7 +1,9 @@
 // Searching XML text for a tag. A tag starts with "<", which comes every twenty bytes
 // or so, so a search that looks for the pattern's first byte stops at every tag. Here
 // eight bytes at a time are tested for a pair of the pattern's bytes at once ("/N" of
-// "</NFe>", "<t" of "<total"), which is rare, and only those places are compared.
+// "</NFe>", "<t" of "<total"), which is rare, and only those places are compared. Where
+// the processor can, a third byte near the pattern's end is tested with them, thirty-two
+// places at a time, since a pair still comes at every end tag of the same first letter.
 #pragma once
 
 #include <cstddef>

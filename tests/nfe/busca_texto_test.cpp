@@ -16,11 +16,17 @@ namespace {
 // without any, against the standard search.
 TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
   const std::string_view pecas[] = {
-      "<",   "</",     ">",      "/",    "N",  "n",
-      "NFe", "</NFe>", "<total", "?",    "<?", "S",
-      "s",   "ig",     "x",      "\r\n", "<s", "texto sem nenhum dos pares procurados, longo"};
-  const std::string_view padroes[] = {"</NFe>", "<total", "<?",      "?>",          "</", "<s",
-                                      "NF",     "x",      "</NFe>x", "<det nItem=", ""};
+      "<",         "</",     ">",
+      "/",         "N",      "n",
+      "NFe",       "</NFe>", "<total",
+      "?",         "<?",     "S",
+      "s",         "ig",     "x",
+      "\r\n",      "<s",     "texto sem nenhum dos pares procurados, longo",
+      "</NXe>",    "<tXtal", "<nfeProc",
+      "<nfeProc>", "</Ne"};
+  const std::string_view padroes[] = {
+      "</NFe>", "<total",  "<?",          "?>", "</",   "<s",       "NF",
+      "x",      "</NFe>x", "<det nItem=", "",   "</Ne", "<nfeProc>"};
   std::mt19937 rng(5);
   for (int caso = 0; caso < 3000; ++caso) {
     std::string texto;
@@ -28,7 +34,11 @@ TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
     for (int i = 0; i < n; ++i) texto += pecas[rng() % std::size(pecas)];
     const std::string_view padrao = padroes[rng() % std::size(padroes)];
     const std::size_t de = rng() % (texto.size() + 3);
-    ASSERT_EQ(BuscarTexto(texto, padrao, de), std::string_view(texto).find(padrao, de))
+    // Exactly sized, so that the address sanitizer sees any read past the end.
+    const std::unique_ptr<char[]> bytes(new char[texto.empty() ? 1 : texto.size()]);
+    std::copy(texto.begin(), texto.end(), bytes.get());
+    ASSERT_EQ(BuscarTexto(std::string_view(bytes.get(), texto.size()), padrao, de),
+              std::string_view(texto).find(padrao, de))
         << "\"" << texto << "\" \"" << padrao << "\" from " << de;
 
     const bool dobrar = rng() % 2 == 0;
@@ -42,6 +52,22 @@ TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
     }
     ASSERT_EQ(BuscarPar(texto, de, '<', 's', dobrar), esperado)
         << "\"" << texto << "\" from " << de << (dobrar ? " folded" : "");
+  }
+}
+
+// A pattern whose last byte is cut off by the end of the text, at every offset of the
+// wide steps, in an exactly sized buffer: found nowhere, and nothing read past the end.
+TEST(BuscaTexto, PatternCutByTheEndIsNotFound) {
+  for (const std::string_view padrao : {"<nfeProc>", "</NFe>", "<total", "Reference URI="}) {
+    for (std::size_t antes = 0; antes <= 140; ++antes) {
+      const std::string texto =
+          std::string(antes, 'x') + std::string(padrao.substr(0, padrao.size() - 1));
+      const std::unique_ptr<char[]> bytes(new char[texto.size()]);
+      std::copy(texto.begin(), texto.end(), bytes.get());
+      EXPECT_EQ(BuscarTexto(std::string_view(bytes.get(), texto.size()), padrao),
+                std::string_view::npos)
+          << padrao << " after " << antes;
+    }
   }
 }
 
