@@ -1,5 +1,6 @@
 #include "nfe/busca_texto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -82,6 +83,35 @@ __attribute__((target("avx2"))) std::size_t TriosAvx2(const char* d, std::size_t
   }
   achou = false;
   return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i Carregar32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) inline __m256i Iguais(__m256i v, char c) {
+  return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+}
+
+// The first place from i on where one of the invoice marks may start: a '<' followed by
+// "/N" and an 'e' two bytes on, "/n" and a 'c' six on, "/p" and an 'e' six on, or "?".
+// Returns n when there is none before the last 40 bytes (where it stops).
+__attribute__((target("avx2"))) std::size_t MarcasAvx2(const char* d, std::size_t i,
+                                                       std::size_t n) {
+  for (; i + 40 <= n; i += 32) {
+    const __m256i b0 = Carregar32(d + i), b1 = Carregar32(d + i + 1), b2 = Carregar32(d + i + 2);
+    const __m256i b4 = Carregar32(d + i + 4), b8 = Carregar32(d + i + 8);
+    const __m256i fecha =
+        _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(Iguais(b2, 'N'), Iguais(b4, 'e')),
+                                        _mm256_and_si256(Iguais(b2, 'n'), Iguais(b8, 'c'))),
+                        _mm256_and_si256(Iguais(b2, 'p'), Iguais(b8, 'e')));
+    const __m256i marca = _mm256_and_si256(
+        Iguais(b0, '<'),
+        _mm256_or_si256(_mm256_and_si256(Iguais(b1, '/'), fecha), Iguais(b1, '?')));
+    const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(marca));
+    if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(bits));
+  }
+  return n;
 }
 
 __attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::size_t n, char c,
@@ -195,6 +225,43 @@ std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::si
     if (inicio + m > texto.size()) return std::string_view::npos;
     if (std::memcmp(texto.data() + inicio, padrao.data(), m) == 0) return inicio;
   }
+}
+
+std::array<std::size_t, MarcasDeNota::kQuantas> BuscarMarcasDeNota(
+    std::string_view texto, std::size_t de,
+    const std::array<bool, MarcasDeNota::kQuantas>& procurar) {
+  constexpr std::size_t npos = std::string_view::npos;
+  std::array<std::size_t, MarcasDeNota::kQuantas> achadas;
+  achadas.fill(npos);
+  std::size_t faltam = 0;
+  for (const bool p : procurar) faltam += p ? 1 : 0;
+  std::size_t i = de;
+#if defined(QUELTRA_BUSCA_AVX2)
+  // One pass for all the marks: one per mark would cross the whole text three or four
+  // times for each invoice, since most of them are absent or at its very end.
+  if (TemAvx2()) {
+    for (; faltam > 0 && i < texto.size(); ++i) {
+      i = MarcasAvx2(texto.data(), i, texto.size());
+      if (i == texto.size()) break;
+      for (std::size_t k = 0; k < MarcasDeNota::kQuantas; ++k) {
+        if (procurar[k] && achadas[k] == npos &&
+            texto.compare(i, MarcasDeNota::kMarcas[k].size(), MarcasDeNota::kMarcas[k]) == 0) {
+          achadas[k] = i;
+          --faltam;
+        }
+      }
+    }
+    // The last bytes, which the wide steps leave, are searched one mark at a time.
+    i = std::min(i, texto.size() > 40 ? texto.size() - 40 : std::size_t{0});
+    i = std::max(i, de);
+  }
+#endif
+  for (std::size_t k = 0; k < MarcasDeNota::kQuantas; ++k) {
+    if (procurar[k] && achadas[k] == npos && i <= texto.size()) {
+      achadas[k] = BuscarTexto(texto, MarcasDeNota::kMarcas[k], i);
+    }
+  }
+  return achadas;
 }
 
 std::size_t PrimeiroNaoAscii(std::string_view texto, std::size_t de) {

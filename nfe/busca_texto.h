@@ -6,6 +6,7 @@
 // places at a time, since a pair still comes at every end tag of the same first letter.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,6 +21,19 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
 
 // texto.find(padrao, de), faster for tag patterns.
 std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::size_t de = 0);
+
+// Where a text of invoices is cut: the first position at or after de of each of
+// "</NFe>", "</nfeProc>", "</procNFe>" and "<?" (in that order), npos for one that
+// does not occur there. Only those with procurar set are looked for, all in one pass
+// that ends once each of them is found; the others come back as npos.
+struct MarcasDeNota {
+  static constexpr std::size_t kQuantas = 4;
+  static constexpr std::string_view kMarcas[kQuantas] = {"</NFe>", "</nfeProc>", "</procNFe>",
+                                                         "<?"};
+};
+std::array<std::size_t, MarcasDeNota::kQuantas> BuscarMarcasDeNota(
+    std::string_view texto, std::size_t de,
+    const std::array<bool, MarcasDeNota::kQuantas>& procurar);
 
 // The first position at or after de of a byte of 0x80 or above; texto.size() when
 // there is none. Invoices are nearly all ASCII, so checking their UTF-8 is mostly this.

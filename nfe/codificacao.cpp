@@ -272,4 +272,13 @@ std::string NormalizarParaUTF8(std::string_view utf8) {
   return saida;
 }
 
+std::string NormalizarParaUTF8SemInstrucoes(std::string_view utf8) {
+  if (utf8.substr(0, kBOM.size()) == kBOM) utf8.remove_prefix(kBOM.size());
+  std::string saida;
+  saida.reserve(kDeclaracaoUTF8.size() + utf8.size());
+  saida.append(kDeclaracaoUTF8);
+  saida.append(utf8);
+  return saida;
+}
+
 }  // namespace nfe

@@ -47,5 +47,8 @@ std::string_view NormalizarParaNativo(std::string_view bytes, std::string& apoio
 // UTF-8 text without a declaration (or byte-order mark) of its own. A text that
 // already starts with exactly that declaration comes back unchanged.
 std::string NormalizarParaUTF8(std::string_view utf8);
+// NormalizarParaUTF8 of a text the caller knows holds no "<?" anywhere, so that no
+// declaration is searched for: the fixed declaration, then the text without its BOM.
+std::string NormalizarParaUTF8SemInstrucoes(std::string_view utf8);
 
 }  // namespace nfe

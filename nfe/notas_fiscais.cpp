@@ -1,5 +1,6 @@
 #include "nfe/notas_fiscais.h"
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -18,27 +19,40 @@ namespace nfe {
 
 namespace {
 
-// The next position of marca at or after inicio, remembered between the invoices of
-// one text. A found position stays right until the search start passes it, and
-// "absent" stays right forever, so each marker's scans never overlap and splitting
-// a text costs one pass per marker however many invoices it holds.
-class Proxima {
+// Where the marks that cut a text into invoices are, from a position on, remembered
+// between the invoices of one text. A found position stays right until the search
+// start passes it, and "absent" stays right forever; the marks that need looking for
+// again are looked for together, in one pass, so splitting a text costs about one
+// pass however many invoices and marks it holds.
+class MarcasDoTexto {
  public:
-  Proxima(std::string_view texto, std::string_view marca) : texto_(texto), marca_(marca) {}
+  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao };
 
-  std::size_t Em(std::size_t inicio) {
-    if (posicao_ != std::string_view::npos && (!buscada_ || posicao_ < inicio)) {
-      posicao_ = BuscarTexto(texto_, marca_, inicio);
-      buscada_ = true;
+  explicit MarcasDoTexto(std::string_view texto) : texto_(texto) {}
+
+  // The first position of the mark at or after inicio, or npos.
+  std::size_t Em(Marca marca, std::size_t inicio) {
+    if (!Vale(marca, inicio)) {
+      std::array<bool, MarcasDeNota::kQuantas> procurar{};
+      for (std::size_t k = 0; k < MarcasDeNota::kQuantas; ++k) procurar[k] = !Vale(k, inicio);
+      const auto achadas = BuscarMarcasDeNota(texto_, inicio, procurar);
+      for (std::size_t k = 0; k < MarcasDeNota::kQuantas; ++k) {
+        if (!procurar[k]) continue;
+        posicoes_[k] = achadas[k];
+        buscadas_[k] = true;
+      }
     }
-    return posicao_;
+    return posicoes_[marca];
   }
 
  private:
+  bool Vale(std::size_t k, std::size_t inicio) const {
+    return buscadas_[k] && (posicoes_[k] == std::string_view::npos || posicoes_[k] >= inicio);
+  }
+
   std::string_view texto_;
-  std::string_view marca_;
-  std::size_t posicao_ = 0;  // npos once the marker is known to be absent
-  bool buscada_ = false;
+  std::array<std::size_t, MarcasDeNota::kQuantas> posicoes_{};
+  std::array<bool, MarcasDeNota::kQuantas> buscadas_{};
 };
 
 void ErroLeituraArquivo(const std::string& arquivo, int erro) {
@@ -57,8 +71,15 @@ const std::string& NotaFiscal::TextoXMLAssinado() const {
   return assinado_ ? textoXML_ : kSemAssinatura;
 }
 
-bool NotaFiscal::LerTextoXML(std::string_view texto) {
-  DefinirTextoXML(texto);
+bool NotaFiscal::LerTextoXML(std::string_view texto) { return LerTextoXML(texto, false); }
+
+bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes) {
+  if (semInstrucoes) {
+    textoXML_ = NormalizarParaUTF8SemInstrucoes(texto);
+    assinado_ = ContemAssinatura(textoXML_);
+  } else {
+    DefinirTextoXML(texto);
+  }
   NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
   NFeR.LerNFe();
   return true;
@@ -122,26 +143,25 @@ bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
   }
   std::string apoio;
   const std::string_view todo = NormalizarParaNativo(texto, apoio);
-  Proxima fimNFe(todo, "</NFe>");
-  Proxima fimNfeProc(todo, "</nfeProc>");
-  Proxima fimProcNFe(todo, "</procNFe>");
+  MarcasDoTexto marcas(todo);
 
   std::size_t inicio = 0;
-  while (fimNFe.Em(inicio) != std::string_view::npos) {
+  while (marcas.Em(MarcasDoTexto::kFimNFe, inicio) != std::string_view::npos) {
     // The first closing of the outermost kind anywhere in the rest ends the invoice,
     // even when it lies beyond the first "</NFe>".
-    std::size_t fim = fimNfeProc.Em(inicio);
+    std::size_t fim = marcas.Em(MarcasDoTexto::kFimNfeProc, inicio);
     std::size_t tamanhoMarca = 10;
-    if (fim == std::string_view::npos) fim = fimProcNFe.Em(inicio);
+    if (fim == std::string_view::npos) fim = marcas.Em(MarcasDoTexto::kFimProcNFe, inicio);
     if (fim == std::string_view::npos) {
-      fim = fimNFe.Em(inicio);
+      fim = marcas.Em(MarcasDoTexto::kFimNFe, inicio);
       tamanhoMarca = 6;
     }
     const std::string_view peca = todo.substr(inicio, fim + tamanhoMarca - inicio);
+    const bool semInstrucoes = marcas.Em(MarcasDoTexto::kInstrucao, inicio) >= fim + tamanhoMarca;
     inicio = fim + tamanhoMarca;
     while (inicio < todo.size() && static_cast<unsigned char>(todo[inicio]) <= 0x20) ++inicio;
 
-    Add().LerTextoXML(peca);
+    Add().LerTextoXML(peca, semInstrucoes);
   }
   return Count() > 0;
 }

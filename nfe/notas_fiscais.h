@@ -41,6 +41,11 @@ class NotaFiscal {
   std::string ArquivoOrigem;  // the file the invoice came from; empty for a text
 
  private:
+  friend class TNotasFiscais;
+  // LerTextoXML for a piece of a text the list has split, which knows whether the piece
+  // holds any "<?" that DefinirTextoXML would look for.
+  bool LerTextoXML(std::string_view texto, bool semInstrucoes);
+
   const TConfiguracoesNFe* configuracoes_;  // the owner component's, not owned
   std::string textoXML_;
   bool assinado_ = false;  // TextoXML serves as TextoXMLAssinado too, not a second copy

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -52,6 +53,44 @@ TEST(BuscaTexto, FindsWhatTheStandardSearchFinds) {
     }
     ASSERT_EQ(BuscarPar(texto, de, '<', 's', dobrar), esperado)
         << "\"" << texto << "\" from " << de << (dobrar ? " folded" : "");
+  }
+}
+
+// Texts of marks, their near misses and filler, long enough for the wide steps, asked
+// for any set of the marks from any start: each as its own search finds it.
+TEST(BuscaTexto, InvoiceMarksAreFoundAsOneByOne) {
+  const std::string_view pecas[] = {"</NFe>",
+                                    "</nfeProc>",
+                                    "</procNFe>",
+                                    "<?",
+                                    "</NXe>",
+                                    "</Ne",
+                                    "</nfeProx>",
+                                    "</nNF>",
+                                    "</pICMS>",
+                                    "<?xml",
+                                    "</",
+                                    "<",
+                                    "texto comum sem marcas, de algum tamanho"};
+  std::mt19937 rng(11);
+  for (int caso = 0; caso < 2000; ++caso) {
+    std::string texto;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) texto += pecas[rng() % std::size(pecas)];
+    const std::unique_ptr<char[]> bytes(new char[texto.empty() ? 1 : texto.size()]);
+    std::copy(texto.begin(), texto.end(), bytes.get());
+    const std::string_view exato(bytes.get(), texto.size());
+    const std::size_t de = rng() % (texto.size() + 2);
+    std::array<bool, MarcasDeNota::kQuantas> procurar{};
+    for (bool& p : procurar) p = rng() % 3 != 0;
+    const auto achadas = BuscarMarcasDeNota(exato, de, procurar);
+    for (std::size_t k = 0; k < MarcasDeNota::kQuantas; ++k) {
+      const std::size_t esperada = procurar[k]
+                                       ? std::string_view(texto).find(MarcasDeNota::kMarcas[k], de)
+                                       : std::string_view::npos;
+      ASSERT_EQ(achadas[k], esperada)
+          << "\"" << texto << "\" " << MarcasDeNota::kMarcas[k] << " from " << de;
+    }
   }
 }
 

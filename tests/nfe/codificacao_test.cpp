@@ -138,6 +138,10 @@ TEST(NormalizarParaUTF8, PutsTheOneTrueDeclarationInFront) {
     const std::string uma = NormalizarParaUTF8(c.texto);
     EXPECT_EQ(uma, c.normalizado) << c.nome;
     EXPECT_EQ(NormalizarParaUTF8(uma), uma) << c.nome;
+    // A text known to hold no "<?" is normalised the same without the search.
+    if (c.texto.find("<?") == std::string::npos) {
+      EXPECT_EQ(NormalizarParaUTF8SemInstrucoes(c.texto), uma) << c.nome;
+    }
   }
 }
 

@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "<nfe><infNFe versao=\"4.00\" Id=\"NFe35\"></infNFe></nfe>",
                     {},
                     {}},
+        // The text's declaration goes before splitting; a piece's own gives way to the
+        // fixed one, also in a long text.
+        CasoDivisao{"DeclaracaoNaSegunda",
+                    "<?xml version=\"1.0\"?>" + NFe(1, std::string(200, ' ')) +
+                        "\n<?xml version=\"1.0\"?>\n" + NFe(2, std::string(200, ' ')),
+                    {1, 2},
+                    {std::string(kDeclaracao) + NFe(1, std::string(200, ' ')),
+                     std::string(kDeclaracao) + "\n" + NFe(2, std::string(200, ' '))}},
         CasoDivisao{"TextoVazio", "", {}, {}},
         CasoDivisao{"SemNFe", "<?xml version=\"1.0\"?><outro/>", {}, {}}),
     [](const ::testing::TestParamInfo<CasoDivisao>& caso) { return std::string(caso.param.nome); });
