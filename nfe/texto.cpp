@@ -87,7 +87,7 @@ std::string ApenasDigitos(std::string_view texto) {
   return digitos;
 }
 
-std::string_view Aparar(std::string_view texto) {
+std::string_view ApararBordas(std::string_view texto) {
   std::size_t inicio = 0;
   std::size_t fim = texto.size();
   while (inicio < fim && Branco(texto[inicio])) ++inicio;

@@ -19,7 +19,15 @@ std::string ApenasDigitos(std::string_view texto);
 
 // The text without blanks and control characters (bytes <= 0x20) at either end.
 // The result views the argument's storage.
-std::string_view Aparar(std::string_view texto);
+std::string_view ApararBordas(std::string_view texto);
+// Most texts trimmed are fields already trimmed: those cost two looks, here.
+inline std::string_view Aparar(std::string_view texto) {
+  if (texto.empty() || (static_cast<unsigned char>(texto.front()) > 0x20 &&
+                        static_cast<unsigned char>(texto.back()) > 0x20)) {
+    return texto;
+  }
+  return ApararBordas(texto);
+}
 
 // A decimal number written with "." or "," as the separator, whatever the locale
 // (the process locale is never consulted): optional sign, digits with at most one

@@ -132,13 +132,23 @@ TEST(TextoParaMoeda, GivesWhatTheDoubleGives) {
                                      "99999999.9999",
                                      "109951162.7775",
                                      "109951162.7776",
-                                     "1099511627.775"};
+                                     "1099511627.775",
+                                     "15.9000000000",
+                                     "0.0000000001",
+                                     "1.00005000",
+                                     "2.00000000x",
+                                     "99999999.99990000000000000"};
   for (int caso = 0; caso < 20000; ++caso) {
     std::string texto = rng() % 4 == 0 ? "-" : "";
     texto += digitos(1 + static_cast<int>(rng() % 14));
     const int decimais = static_cast<int>(rng() % 7);
     if (decimais > 0 || rng() % 5 == 0) texto += rng() % 2 == 0 ? '.' : ',';
     texto += digitos(decimais);
+    // Unit prices: ten decimals, mostly zeros past the fourth, now and then not.
+    if (texto.find_first_of(".,") != std::string::npos && rng() % 3 == 0) {
+      texto += std::string(rng() % 9, '0');
+      if (rng() % 4 == 0) texto += digitos(1);
+    }
     textos.push_back(texto);
   }
   for (const std::string& texto : textos) {
