@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <pugixml.hpp>
@@ -19,8 +20,7 @@ namespace {
 const std::vector<std::string>& Fixtures() {
   static const std::vector<std::string> textos = [] {
     std::vector<std::string> lidos;
-    for (const auto& entrada :
-         std::filesystem::directory_iterator(QUELTRA_FIXTURES_DIR "/nfe")) {
+    for (const auto& entrada : std::filesystem::directory_iterator(QUELTRA_FIXTURES_DIR "/nfe")) {
       if (entrada.path().extension() == ".xml") {
         lidos.push_back(bench::LerArquivoInteiro(entrada.path().string()));
       }
@@ -74,6 +74,49 @@ void Pugixml(benchmark::State& state, const std::vector<const std::string*>& tex
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+// Both sides in turns within each iteration, each timed on its own: this machine
+// shifts between a fast and a slow phase for seconds at a time, and two benchmarks
+// run one after the other can land in different phases. "razao" is our throughput
+// over pugixml's from the time both spent on the same iterations; the benchmark's own
+// time and bytes per second are ours.
+void Alternado(benchmark::State& state, const std::vector<const std::string*>& textos) {
+  using Relogio = std::chrono::steady_clock;
+  nfe::TVexaNFe vexa;
+  std::chrono::duration<double> nosso{}, deles{};
+  std::size_t bytes = 0;
+  bool pugixmlPrimeiro = true;  // alternated, so that neither always runs on a warmer cache
+  const auto carregar = [&] {
+    for (const std::string* texto : textos) {
+      vexa.Notas.Clear();
+      vexa.Notas.CarregarDeTexto(*texto, false);
+      benchmark::DoNotOptimize(vexa.Notas.Count());
+    }
+  };
+  const auto pugixml = [&] {
+    for (const std::string* texto : textos) {
+      pugi::xml_document documento;
+      auto resultado = documento.load_buffer(texto->data(), texto->size());
+      benchmark::DoNotOptimize(resultado.status);
+    }
+  };
+  for (auto _ : state) {
+    std::chrono::duration<double> nesta{};
+    for (int vez = 0; vez < 2; ++vez) {
+      const bool eles = (vez == 0) == pugixmlPrimeiro;
+      const auto inicio = Relogio::now();
+      eles ? pugixml() : carregar();
+      const std::chrono::duration<double> gasto = Relogio::now() - inicio;
+      (eles ? deles : nosso) += gasto;
+      if (!eles) nesta = gasto;
+    }
+    pugixmlPrimeiro = !pugixmlPrimeiro;
+    state.SetIterationTime(nesta.count());
+    for (const std::string* texto : textos) bytes += texto->size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["razao"] = nosso.count() > 0 ? deles.count() / nosso.count() : 0;
+}
+
 std::vector<const std::string*> TodasFixtures() {
   std::vector<const std::string*> ponteiros;
   for (const auto& t : Fixtures()) ponteiros.push_back(&t);
@@ -89,6 +132,13 @@ void BM_Pugixml_Itens(benchmark::State& state) {
   Pugixml(state, {&Gerada(static_cast<int>(state.range(0)))});
 }
 
+void BM_Alternado_Fixtures(benchmark::State& state) { Alternado(state, TodasFixtures()); }
+void BM_Alternado_Itens(benchmark::State& state) {
+  Alternado(state, {&Gerada(static_cast<int>(state.range(0)))});
+}
+
+BENCHMARK(BM_Alternado_Fixtures)->UseManualTime();
+BENCHMARK(BM_Alternado_Itens)->Arg(1)->Arg(10)->Arg(100)->Arg(990)->UseManualTime();
 BENCHMARK(BM_CarregarDeTexto_Fixtures);
 BENCHMARK(BM_Pugixml_Fixtures);
 BENCHMARK(BM_CarregarDeTexto_Itens)->Arg(1)->Arg(10)->Arg(100)->Arg(990);
