@@ -136,7 +136,13 @@ class LinhasArvore {
   // fields already hold what an absent or empty field reads as; those are not written
   // again, except where a row is always written.
   static void Texto(std::string& destino, std::string_view c, const NomeTag& tag, TTipoCampo tipo) {
-    if (!c.empty()) destino = Texto(c, tag, tipo);
+    if (c.empty()) return;
+    // Most fields hold no reference: copied straight in, as decoding would give them.
+    if (tipo == TTipoCampo::tcTexto && !TemReferencia(c)) {
+      destino.assign(Aparar(c));
+    } else {
+      destino = Texto(c, tag, tipo);
+    }
   }
   static void Sobrescrever(std::string& destino, std::string_view c, const NomeTag& tag) {
     destino = Texto(c, tag, TTipoCampo::tcTexto);
@@ -159,9 +165,16 @@ class LinhasArvore {
   template <typename E>
   static void Codigo(E& destino, std::string_view c, TTipoCampo tipo, const NomeTag& tag) {
     bool ok = false;
-    if (tipo != TTipoCampo::tcTexto) {
+    // A code of one digit, as nearly all are, reads back as itself in every kind that
+    // is a number or raw text (indTot is read as a decimal: "1" gives 1.0, written "1").
+    const bool digito =
+        c.size() == 1 && c[0] >= '0' && c[0] <= '9' &&
+        (Decimal(tipo) || tipo == TTipoCampo::tcInteiro || tipo == TTipoCampo::tcTextoBruto);
+    if (digito) {
+      destino = CodigoParaEnumerado<E>(c, ok);
+    } else if (tipo != TTipoCampo::tcTexto) {
       destino = CodigoParaEnumerado<E>(Texto(c, tag, tipo), ok);
-    } else if (c.find('&') == std::string_view::npos) {
+    } else if (!TemReferencia(c)) {
       destino = CodigoParaEnumerado<E>(c, ok);
     } else {
       destino = CodigoParaEnumerado<E>(DecodificarTextoCampo(c), ok);

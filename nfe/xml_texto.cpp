@@ -174,14 +174,8 @@ std::string HexParaTexto(std::string_view digitos) {
 }
 
 std::string DecodificarTextoCampo(std::string_view valor) {
-  // Most fields hold no reference at all, and are short: a loop costs less than a call.
-  bool referencia = false;
-  if (valor.size() > 32) {
-    referencia = valor.find('&') != std::string_view::npos;
-  } else {
-    for (const char c : valor) referencia |= c == '&';
-  }
-  if (!referencia) return std::string(Aparar(valor));
+  // Most fields hold no reference at all.
+  if (!TemReferencia(valor)) return std::string(Aparar(valor));
   std::string texto = DecodificarEntidades(valor, kEntidadesCampo);
   if (texto.find("&#x") != std::string::npos) {
     std::string rapido;

@@ -17,6 +17,15 @@ namespace nfe {
 // character.
 std::string DecodificarTextoCampo(std::string_view valor);
 
+// Whether the text holds an '&', the only place where decoding a field changes more
+// than its ends. Fields are short: a loop costs less than a call for them.
+inline bool TemReferencia(std::string_view texto) {
+  if (texto.size() > 32) return texto.find('&') != std::string_view::npos;
+  bool tem = false;
+  for (const char c : texto) tem |= c == '&';
+  return tem;
+}
+
 // The UTF-8 form of the code point the hexadecimal digits name ("E1" gives "á",
 // "20AC" gives "€", "A" a line feed); no digits give the empty text. Raises
 // EConvertError "'$<digits>' is not a valid integer value" for digits that are not
