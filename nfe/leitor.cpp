@@ -430,7 +430,7 @@ std::string TLeitor::LerTextoNoGrupo(const NomeTag& tag) {
 
 std::string_view TLeitor::LerTextoVistaNoGrupo(const NomeTag& tag, std::string& apoio) {
   const std::string_view conteudo = ConteudoCampo(tag);  // already trimmed
-  if (conteudo.find('&') == npos) return conteudo;
+  if (!TemReferencia(conteudo)) return conteudo;
   apoio = DecodificarTextoCampo(conteudo);
   return apoio;
 }

@@ -21,7 +21,10 @@ class Campos {
  public:
   explicit Campos(TLeitor& leitor) : leitor_(leitor) {}
 
-  void Texto(std::string& destino, const NomeTag& tag) { destino = leitor_.LerTexto(tag); }
+  // The text is copied into the field's own storage, not built apart and moved in.
+  void Texto(std::string& destino, const NomeTag& tag) {
+    destino.assign(leitor_.LerTextoVista(tag, apoio_));
+  }
   void Bruto(std::string& destino, const NomeTag& tag) { destino = leitor_.LerTextoBruto(tag); }
   void Inteiro(std::int32_t& destino, const NomeTag& tag) { destino = leitor_.LerInteiro(tag); }
   void Moeda(cur& destino, const NomeTag& tag, TTipoCampo tipo = TTipoCampo::tcDecimal2) {
