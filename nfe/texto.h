@@ -17,10 +17,11 @@ inline bool TextoPreenchido(std::string_view texto) { return !texto.empty(); }
 // The characters '0' to '9' of the text, in order; everything else dropped.
 std::string ApenasDigitos(std::string_view texto);
 
-// The text without blanks and control characters (bytes <= 0x20) at either end.
-// The result views the argument's storage.
+// Aparar for a text that starts or ends with a blank.
 std::string_view ApararBordas(std::string_view texto);
-// Most texts trimmed are fields already trimmed: those cost two looks, here.
+// The text without blanks and control characters (bytes <= 0x20) at either end.
+// The result views the argument's storage. Most texts trimmed are fields already
+// trimmed: those cost two looks, here.
 inline std::string_view Aparar(std::string_view texto) {
   if (texto.empty() || (static_cast<unsigned char>(texto.front()) > 0x20 &&
                         static_cast<unsigned char>(texto.back()) > 0x20)) {
