@@ -256,29 +256,32 @@ std::string NormalizarParaNativo(std::string_view bytes) {
   return std::string(nativo);
 }
 
-std::string NormalizarParaUTF8(std::string_view utf8) {
-  if (utf8.substr(0, kDeclaracaoUTF8.size()) == kDeclaracaoUTF8) return std::string(utf8);
-  if (utf8.substr(0, kBOM.size()) == kBOM) utf8.remove_prefix(kBOM.size());
-  const PosicaoDeclaracao declaracao = LocalizarDeclaracaoXML(utf8);
+namespace {
+
+// The fixed declaration followed by antes and depois.
+std::string ComDeclaracaoUTF8(std::string_view antes, std::string_view depois = {}) {
   std::string saida;
-  saida.reserve(kDeclaracaoUTF8.size() + utf8.size());
-  saida.append(kDeclaracaoUTF8);
-  if (declaracao.Encontrada()) {
-    saida.append(utf8, 0, declaracao.inicio);
-    saida.append(utf8, declaracao.fim);
-  } else {
-    saida.append(utf8);
-  }
+  saida.reserve(kDeclaracaoUTF8.size() + antes.size() + depois.size());
+  saida.append(kDeclaracaoUTF8).append(antes).append(depois);
   return saida;
 }
 
+std::string_view SemBOM(std::string_view utf8) {
+  return utf8.substr(0, kBOM.size()) == kBOM ? utf8.substr(kBOM.size()) : utf8;
+}
+
+}  // namespace
+
+std::string NormalizarParaUTF8(std::string_view utf8) {
+  if (utf8.substr(0, kDeclaracaoUTF8.size()) == kDeclaracaoUTF8) return std::string(utf8);
+  utf8 = SemBOM(utf8);
+  const PosicaoDeclaracao declaracao = LocalizarDeclaracaoXML(utf8);
+  if (!declaracao.Encontrada()) return ComDeclaracaoUTF8(utf8);
+  return ComDeclaracaoUTF8(utf8.substr(0, declaracao.inicio), utf8.substr(declaracao.fim));
+}
+
 std::string NormalizarParaUTF8SemInstrucoes(std::string_view utf8) {
-  if (utf8.substr(0, kBOM.size()) == kBOM) utf8.remove_prefix(kBOM.size());
-  std::string saida;
-  saida.reserve(kDeclaracaoUTF8.size() + utf8.size());
-  saida.append(kDeclaracaoUTF8);
-  saida.append(utf8);
-  return saida;
+  return ComDeclaracaoUTF8(SemBOM(utf8));
 }
 
 }  // namespace nfe
