@@ -21,9 +21,10 @@ constexpr unsigned char Maiuscula(unsigned char c) {
 }
 
 // Where the tag name starting at nome ends: at the first '>', ':' or '<', or blank
-// when the tag opens; limite (the longest name that can be looked up, plus one, or
-// the end of the text) when none comes before it. A name cut by a '<' is no name the
-// reader can ask for, and the '<' starts the next tag.
+// when the tag opens, or byte below 0x20; limite (the longest name that can be looked
+// up, plus one, or the end of the text) when none comes before it. A name cut by a '<'
+// or a control byte is no name the reader can ask for (see Indexavel), and a '<' starts
+// the next tag.
 const char* FimDoNome(const char* nome, const char* limite, const char* fim, bool fecha) {
   const char* q = nome;
 #if defined(__SSE2__)
@@ -32,6 +33,7 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
     __m128i m =
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
     m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
     if (!fecha) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
     if (bits != 0) return nome + __builtin_ctz(bits);
@@ -40,7 +42,10 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
 #else
   (void)fim;
 #endif
-  while (q < limite && *q != '>' && *q != ':' && *q != '<' && (fecha || *q != ' ')) ++q;
+  while (q < limite && *q != '>' && *q != ':' && *q != '<' &&
+         static_cast<unsigned char>(*q) >= 0x20 && (fecha || *q != ' ')) {
+    ++q;
+  }
   return q;
 }
 
@@ -131,7 +136,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
     const char* const q = FimDoNome(nome, limite, fim, fecha);
-    if (q == limite || q == nome || *q == '<') continue;
+    if (q == limite || q == nome || *q == '<' || static_cast<unsigned char>(*q) < 0x20) continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
     const std::size_t n = static_cast<std::size_t>(q - nome);
     Marca marca{static_cast<std::uint32_t>(p - inicio), static_cast<std::uint8_t>(fecha), terminou,
@@ -153,8 +158,8 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
       std::uint64_t primeira, segunda;
       EspalhoNome::PalavrasCurtas(nome, n, primeira, segunda);
       espalho = EspalhoNome::Final(EspalhoNome::Comeco(primeira, segunda, n));
-      id = nomes_conhecidos::NumeroDePalavras(primeira, segunda, n, espalho,
-                                              nomes_conhecidos::SemControle(nome, n));
+      // FimDoNome leaves no byte below 0x20 in a name, which folding would merge with a digit.
+      id = nomes_conhecidos::NumeroDePalavras(primeira, segunda, n, espalho, true);
     } else {
       espalho = EspalhoNome::De(std::string_view(nome, n));
       id = nomes_conhecidos::NumeroDe(nome, n, espalho);

@@ -51,11 +51,15 @@ class IndiceTagsDocumento {
   bool Construir(std::string_view texto);
 
   // Whether a name can be looked up: 1 to kNomeMaximo bytes, none of them one of
-  // "<>: /" (those would let an occurrence of the form end inside the name).
+  // "<>: /" (those would let an occurrence of the form end inside the name) or below
+  // 0x20 (a tag whose name holds one is not indexed: no name the readers ask for does).
   static constexpr bool Indexavel(std::string_view nome) {
     if (nome.empty() || nome.size() > kNomeMaximo) return false;
     for (const char c : nome) {
-      if (c == '<' || c == '>' || c == ':' || c == ' ' || c == '/') return false;
+      if (c == '<' || c == '>' || c == ':' || c == ' ' || c == '/' ||
+          static_cast<unsigned char>(c) < 0x20) {
+        return false;
+      }
     }
     return true;
   }

@@ -67,9 +67,18 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
                                           "vBCSTRetidoOrige",
                                           "vBCSTRetidoOrigem",
                                           "VBCSTRETIDOORIGEM",
-                                          std::string(IndiceTagsDocumento::kNomeMaximo, 'n'),
-                                          std::string(IndiceTagsDocumento::kNomeMaximo + 1, 'n')};
-  const std::vector<std::string> pedacos = {"<", "</", ">", ":", " ", "/", "<<", "txt", "\r\n"};
+                                          "ICMS00",
+                                          std::string(IndiceTagsDocumento::kNomeMaximo, 'n')};
+  // Written but never asked for: too long, or holding a control byte, which folds like a
+  // digit ("ICMS\x10\x10" like "ICMS00") and must not be taken for the listed name.
+  std::vector<std::string> escritos = nomes;
+  for (const std::string_view s : {std::string_view("ICMS\x10\x10"), std::string_view("icms0\x10"),
+                                   std::string_view("vBC\t")}) {
+    escritos.emplace_back(s);
+  }
+  escritos.push_back(std::string(IndiceTagsDocumento::kNomeMaximo + 1, 'n'));
+  const std::vector<std::string> pedacos = {"<", "</", ">",   ":",    " ",
+                                            "/", "<<", "txt", "\r\n", "\t"};
   const Forma formas[] = {
       Forma::FechaMaior,     Forma::FechaDoisPontos,    Forma::AbreMaior,        Forma::AbreEspaco,
       Forma::AbreDoisPontos, Forma::FechaMaiorSemCaixa, Forma::AbreMaiorSemCaixa};
@@ -82,7 +91,7 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
     std::string texto;
     const std::size_t partes = 1 + num(600);
     for (std::size_t i = 0; i < partes; ++i) {
-      const std::string& nome = nomes[num(nomes.size())];
+      const std::string& nome = escritos[num(escritos.size())];
       switch (num(4)) {
         case 0:
           texto += pedacos[num(pedacos.size())];
@@ -90,7 +99,7 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
         case 1:
           // A simple field, its end tag now and then in another case or cut short.
           texto += "<" + nome + ">" + (num(2) == 0 ? "" : "v") + "</" +
-                   (num(4) == 0 ? nomes[num(nomes.size())] : nome) +
+                   (num(4) == 0 ? escritos[num(escritos.size())] : nome) +
                    (num(5) == 0 ? pedacos[num(pedacos.size())] : ">");
           continue;
         case 2:
@@ -114,8 +123,7 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
         de = std::min(texto.size(), de + num(40));
       }
       const std::size_t ate = std::min(texto.size(), de + num(texto.size() / 3 + 2));
-      // Only names the index can hold are asked for; the longer one is only written.
-      const std::string& nome = nomes[num(nomes.size() - 1)];
+      const std::string& nome = nomes[num(nomes.size())];
       const Forma forma = formas[num(std::size(formas))];
       ASSERT_EQ(indice.Primeira(nome, forma, de, ate), Literal(texto, nome, forma, de, ate))
           << "case " << caso << " question " << pergunta << ": " << Padrao(nome, forma) << " in ["
@@ -135,7 +143,7 @@ TEST(IndiceTagsDocumento, AnswersAsAScanOfTheTextWouldWhateverOrderItIsAsked) {
 }
 
 TEST(IndiceTagsDocumento, NamesItCannotHoldAreRefused) {
-  for (const std::string_view nome : {"", "a>", "a:b", "a b", "a/", "<a"}) {
+  for (const std::string_view nome : {"", "a>", "a:b", "a b", "a/", "<a", "a\tb", "ICMS\x10\x10"}) {
     EXPECT_FALSE(IndiceTagsDocumento::Indexavel(nome)) << nome;
   }
   EXPECT_TRUE(IndiceTagsDocumento::Indexavel("det"));

@@ -2,7 +2,8 @@
 // reader's searches do, leave the tag reader as the searches leave it and raise what
 // they raise: on the real invoices and on generated invoices full of the quirks an
 // item can carry (letter case, repeated fields, missing end tags, attributes, nested
-// names, comments, text and tags between items, bad numbers and dates).
+// names, comments, control bytes in names, text and tags between items, bad numbers and
+// dates).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -161,6 +162,9 @@ class Gerador {
     for (const string& n : nomes) {
       if (Chance(600)) r += Campo(n);
       if (Peculiar(5)) r += "<!-- nota -->";
+      // Tags whose names hold a control byte, which no reader asks for; one folds like a
+      // listed name with digits.
+      if (Peculiar(5)) r += Chance(500) ? "<vBC\t>1</vBC\t>" : "<ICMS\x10\x10>";
     }
     return r;
   }
