@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -86,6 +87,37 @@ inline constexpr auto kCodigosCompactos = [] {
   return palavras;
 }();
 
+// The reading table's codes hashed into twice as many slots, a power of two, each slot
+// holding a code and the index of the last entry with it (-1 when free): a code read
+// costs a probe or two instead of a pass over the table, nearly every field of an item
+// being read through one of these lookups.
+template <typename E>
+struct CodigosDispersos {
+  static constexpr std::size_t kCasas = std::bit_ceil(2 * EntradasLeitura<E>().size() + 1);
+  std::array<std::uint64_t, kCasas> palavras{};
+  std::array<std::int16_t, kCasas> indices{};
+};
+
+constexpr std::size_t CasaDoCodigo(std::uint64_t palavra, std::size_t casas) {
+  return static_cast<std::size_t>((palavra * 0x9E3779B97F4A7C15ULL) >> 40) & (casas - 1);
+}
+
+template <typename E>
+inline constexpr auto kCodigosDispersos = [] {
+  using Tabela = CodigosDispersos<E>;
+  static_assert(EntradasLeitura<E>().size() < 0x7FFF);
+  Tabela t;
+  t.indices.fill(-1);
+  const auto& palavras = kCodigosCompactos<E>;
+  for (std::size_t i = 0; i < palavras.size(); ++i) {
+    std::size_t c = CasaDoCodigo(palavras[i], Tabela::kCasas);
+    while (t.indices[c] >= 0 && t.palavras[c] != palavras[i]) c = (c + 1) & (Tabela::kCasas - 1);
+    t.palavras[c] = palavras[i];
+    t.indices[c] = static_cast<std::int16_t>(i);  // a later entry takes the slot over
+  }
+  return t;
+}();
+
 }  // namespace detalhe
 
 // The value of the last entry whose code matches, with ok true; when none matches, the
@@ -95,15 +127,17 @@ template <ComTabelaCodigo E>
 constexpr E CodigoParaEnumerado(std::string_view codigo, bool& ok) {
   static_assert(detalhe::CodigosCurtos<E>(), "a code longer than a compact word");
   const std::span<const EntradaCodigo<E>> entradas = EntradasLeitura<E>();
-  // Every code read is compared with every entry: one word compare each. From the end,
-  // so the first match is the last entry that matches.
   if (codigo.size() <= detalhe::kCodigoCompactoMaximo) {
     const std::uint64_t procurado = detalhe::CodigoCompacto(codigo);
-    const auto& palavras = detalhe::kCodigosCompactos<E>;
-    for (std::size_t i = palavras.size(); i-- > 0;) {
-      if (palavras[i] == procurado) {
+    using Tabela = detalhe::CodigosDispersos<E>;
+    const Tabela& t = detalhe::kCodigosDispersos<E>;
+    for (std::size_t c = detalhe::CasaDoCodigo(procurado, Tabela::kCasas);;
+         c = (c + 1) & (Tabela::kCasas - 1)) {
+      const int i = t.indices[c];
+      if (i < 0) break;
+      if (t.palavras[c] == procurado) {
         ok = true;
-        return entradas[i].valor;
+        return entradas[static_cast<std::size_t>(i)].valor;
       }
     }
   }
