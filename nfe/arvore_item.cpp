@@ -50,33 +50,46 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
   const std::size_t fimDaAbertura = texto.find('>', de);
   if (fimDaAbertura == std::string_view::npos || fimDaAbertura >= limite) return false;
 
+  // The loop writes single bytes (each element's name length), which the compiler must
+  // assume may land in any vector's bookkeeping: the arrays it reads are taken once here,
+  // or every tag would load them again. None of them grows while the item is built.
+  const std::pair<int, Marca>* const marcas = tags.data();
+  const std::size_t quantas = tags.size();
+  const std::uint8_t* const tamanhos = indice.TamanhosDosNomes();
+  std::uint32_t* const marcada = marcada_.data();
+  int* const primeiro = primeiro_.data();
+  int* const cursor = cursor_.data();
+  int* const ultimo = ultimo_.data();
+  std::uint32_t* const naPilha = naPilha_.data();
+  const std::uint32_t geracao = geracao_;
+
   const auto abrir = [&](int chave, const Marca& t, std::uint8_t tamanho, std::uint32_t conteudo,
                          std::uint32_t fecha) {
     const int id = static_cast<int>(elementos_.size());
     const std::size_t k = static_cast<std::size_t>(chave);
     elementos_.push_back(Elemento{t.posicao, conteudo, fecha, chave, id, kNenhum, tamanho});
-    if (marcada_[k] != geracao_) {
-      marcada_[k] = geracao_;
-      primeiro_[k] = id;
-      cursor_[k] = id;
+    if (marcada[k] != geracao) {
+      marcada[k] = geracao;
+      primeiro[k] = id;
+      cursor[k] = id;
     } else {
-      elementos_[static_cast<std::size_t>(ultimo_[k])].proximo = id;
+      elementos_[static_cast<std::size_t>(ultimo[k])].proximo = id;
     }
-    ultimo_[k] = id;
+    ultimo[k] = id;
     return id;
   };
 
-  for (; i < tags.size() && tags[i].second.posicao < limite; ++i) {
-    const int chave = tags[i].first;
-    const Marca& t = tags[i].second;
-    const auto tamanho = static_cast<std::uint8_t>(indice.TamanhoDoNome(i));
+  for (; i < quantas && marcas[i].second.posicao < limite; ++i) {
+    const int chave = marcas[i].first;
+    const Marca& t = marcas[i].second;
+    const std::uint8_t tamanho = tamanhos[i];
     const bool raiz = elementos_.empty();
     if (!raiz &&
         (pilha_.empty() || t.posicao < fimDaAbertura || t.fim != IndiceTagsDocumento::kMaior)) {
       return false;
     }
     if (!t.fecha) {
-      if (NaPilha(chave)) return false;
+      if (naPilha[static_cast<std::size_t>(chave)] == geracao) return false;
       if (t.par != 0) {
         abrir(chave, t, tamanho, t.posicao + tamanho + 2u, t.posicao + t.par);
         continue;
@@ -90,7 +103,7 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
           abrir(chave, t, tamanho,
                 raiz ? static_cast<std::uint32_t>(fimDaAbertura + 1) : t.posicao + tamanho + 2u, 0);
       pilha_.push_back(id);
-      naPilha_[static_cast<std::size_t>(chave)] = geracao_;
+      naPilha[static_cast<std::size_t>(chave)] = geracao;
       continue;
     }
     Elemento& aberto = elementos_[static_cast<std::size_t>(pilha_.back())];
@@ -100,7 +113,7 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
     }
     aberto.fecha = t.posicao;
     aberto.ultimo = static_cast<int>(elementos_.size()) - 1;
-    naPilha_[static_cast<std::size_t>(chave)] = 0;
+    naPilha[static_cast<std::size_t>(chave)] = 0;
     pilha_.pop_back();
     if (pilha_.empty()) {
       ate = std::size_t{t.posicao} + tamanho + 3u;
@@ -110,7 +123,7 @@ bool ArvoreItem::Montar(const IndiceTagsDocumento& indice, std::string_view text
   }
   if (elementos_.empty() || !pilha_.empty() || ate > limite) return false;
   proximaTag_ = i;
-  if (i < tags.size()) proxima = tags[i].second.posicao;
+  if (i < quantas) proxima = marcas[i].second.posicao;
   return true;
 }
 

@@ -111,8 +111,8 @@ class IndiceTagsDocumento {
   // every '<' that opens no tag of a searched form (a name too long, empty or cut by a
   // '<') has none. Valid until the next Construir.
   const std::vector<std::pair<int, Marca>>& EmOrdem() const { return lidas_; }
-  // The length of the name of EmOrdem()[i].
-  std::size_t TamanhoDoNome(std::size_t i) const { return tamanhos_[i]; }
+  // The length of the name of each of EmOrdem(), in the same order.
+  const std::uint8_t* TamanhosDosNomes() const { return tamanhos_.data(); }
   // The index into EmOrdem() of the first tag at or after posicao.
   std::size_t PrimeiraEmOrdem(std::size_t posicao) const;
   // How many keys the tags carry: every key is below this.
