@@ -104,10 +104,6 @@ class ArvoreItem {
     }
     return true;
   }
-  bool NaPilha(int chave) const {
-    return static_cast<std::size_t>(chave) < naPilha_.size() &&
-           naPilha_[static_cast<std::size_t>(chave)] == geracao_;
-  }
   void Crescer(int chave);
 
   const IndiceTagsDocumento* indice_ = nullptr;

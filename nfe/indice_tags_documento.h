@@ -108,8 +108,8 @@ class IndiceTagsDocumento {
     std::uint16_t par;      // for a start tag: how far its end tag's '<' lies; 0 if not so
   };
   // Every mark of the text in order, each with its name's key (as Chave gives it);
-  // every '<' that opens no tag of a searched form (a name too long, empty or cut by a
-  // '<') has none. Valid until the next Construir.
+  // every '<' that opens no tag of a searched form (a name too long, empty, or cut by a
+  // '<' or a control byte) has none. Valid until the next Construir.
   const std::vector<std::pair<int, Marca>>& EmOrdem() const { return lidas_; }
   // The length of the name of each of EmOrdem(), in the same order.
   const std::uint8_t* TamanhosDosNomes() const { return tamanhos_.data(); }
