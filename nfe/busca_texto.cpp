@@ -128,16 +128,25 @@ __attribute__((target("avx2"))) std::size_t PosicoesAvx2(const char* d, std::siz
                                                          std::vector<std::uint32_t>& posicoes) {
   const __m256i vetor = _mm256_set1_epi8(c);
   std::size_t i = 0;
+  // Room for a whole block's matches is made before each block, so that each match is
+  // one store, not a push_back that checks and updates the vector.
+  std::size_t escritas = posicoes.size();
   for (; i + 64 <= n; i += 64) {
     const auto baixo = static_cast<std::uint32_t>(_mm256_movemask_epi8(
         _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), vetor)));
     const auto alto = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 32)), vetor)));
-    for (std::uint64_t bits = baixo | (std::uint64_t{alto} << 32); bits != 0; bits &= bits - 1) {
-      posicoes.push_back(
-          static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    std::uint64_t bits = baixo | (std::uint64_t{alto} << 32);
+    if (bits == 0) continue;
+    if (posicoes.size() < escritas + 64)
+      posicoes.resize(std::max(2 * posicoes.size(), escritas + 64));
+    std::uint32_t* saida = posicoes.data() + escritas;
+    for (; bits != 0; bits &= bits - 1) {
+      *saida++ = static_cast<std::uint32_t>(i + static_cast<std::size_t>(__builtin_ctzll(bits)));
     }
+    escritas = static_cast<std::size_t>(saida - posicoes.data());
   }
+  posicoes.resize(escritas);
   return i;
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nfe {
 namespace {
@@ -125,6 +127,27 @@ TEST(PrimeiroNaoAscii, FindsTheFirstHighByteFromAnyStart) {
         const std::size_t esperado = alto >= de && alto < n ? alto : n;
         ASSERT_EQ(PrimeiroNaoAscii(texto, de), esperado) << n << " " << alto << " " << de;
       }
+    }
+  }
+}
+
+// Texts from empty to several blocks long, from no '<' to nothing but '<' (a block's
+// every byte a match), each filled into a vector that held more entries before, against
+// a plain walk; exactly sized buffers let the address sanitizer see any read past them.
+TEST(PosicoesDoByte, FindsEveryOccurrenceInOrder) {
+  std::mt19937 rng(17);
+  std::vector<std::uint32_t> posicoes(500, 7);  // left over from an earlier text
+  for (std::size_t n = 0; n <= 300; n += 1 + n / 20) {
+    for (const int porCento : {0, 5, 50, 100}) {
+      const std::unique_ptr<char[]> bytes(new char[n == 0 ? 1 : n]);
+      std::vector<std::uint32_t> esperadas;
+      for (std::size_t i = 0; i < n; ++i) {
+        const bool menor = static_cast<int>(rng() % 100) < porCento;
+        bytes[i] = menor ? '<' : static_cast<char>('a' + rng() % 26);
+        if (menor) esperadas.push_back(static_cast<std::uint32_t>(i));
+      }
+      PosicoesDoByte(std::string_view(bytes.get(), n), '<', posicoes);
+      ASSERT_EQ(posicoes, esperadas) << n << " bytes, " << porCento << "% '<'";
     }
   }
 }
