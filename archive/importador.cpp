@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "archive/linha_nota.h"
-#include "nfe/vexa_nfe.h"
+#include "nfe/notas/componente_nfe.h"
 
 namespace archive {
 

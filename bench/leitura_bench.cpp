@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gerador_nfe.h"
-#include "nfe/vexa_nfe.h"
+#include "nfe/notas/componente_nfe.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "nfe/codificacao.h"
-#include "nfe/xml_texto.h"
+#include "nfe/xml/codificacao.h"
+#include "nfe/xml/xml_texto.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "nfe/json_modelo.h"
-#include "nfe/vexa_nfe.h"
+#include "nfe/json/json_modelo.h"
+#include "nfe/notas/componente_nfe.h"
 
 namespace {
 

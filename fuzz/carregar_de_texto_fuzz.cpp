@@ -5,7 +5,7 @@
 #include <exception>
 #include <string_view>
 
-#include "nfe/vexa_nfe.h"
+#include "nfe/notas/componente_nfe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   static nfe::TVexaNFe vexa;
