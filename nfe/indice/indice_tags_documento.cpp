@@ -9,6 +9,7 @@
 #endif
 
 #include "nfe/xml/busca_texto.h"
+#include "nfe/xml/nivel_vetorial.h"
 
 namespace nfe {
 
@@ -25,10 +26,11 @@ constexpr unsigned char Maiuscula(unsigned char c) {
 // up, plus one, or the end of the text) when none comes before it. A name cut by a '<'
 // or a control byte is no name the reader can ask for (see Indexavel), and a '<' starts
 // the next tag.
-const char* FimDoNome(const char* nome, const char* limite, const char* fim, bool fecha) {
+const char* FimDoNome(const char* nome, const char* limite, const char* fim, bool fecha,
+                      bool sse2) {
   const char* q = nome;
 #if defined(__SSE2__)
-  if (fim - nome >= 16) {
+  if (sse2 && fim - nome >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nome));
     __m128i m =
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
@@ -41,6 +43,7 @@ const char* FimDoNome(const char* nome, const char* limite, const char* fim, boo
   }
 #else
   (void)fim;
+  (void)sse2;
 #endif
   while (q < limite && *q != '>' && *q != ':' && *q != '<' &&
          static_cast<unsigned char>(*q) >= 0x20 && (fecha || *q != ' ')) {
@@ -60,12 +63,12 @@ inline bool Iguais(const char* a, const char* b, std::size_t n) {
 // Whether the n bytes at a, which lies after b, are those at b: two words at a time
 // for a name of up to sixteen bytes where sixteen can be read from a.
 inline bool MesmoNome(const char* a, const char* b, std::size_t n, const char* fim) {
-  if (n > EspalhoNome::kCurto || fim - a < static_cast<std::ptrdiff_t>(EspalhoNome::kCurto)) {
+  if (n > HashNomeTag::kCurto || fim - a < static_cast<std::ptrdiff_t>(HashNomeTag::kCurto)) {
     return Iguais(a, b, n);
   }
-  const EspalhoNome::Mascaras m = EspalhoNome::MascarasDe(n);
-  return ((EspalhoNome::Palavra(a) ^ EspalhoNome::Palavra(b)) & m.primeira) == 0 &&
-         ((EspalhoNome::Palavra(a + 8) ^ EspalhoNome::Palavra(b + 8)) & m.segunda) == 0;
+  const HashNomeTag::Mascaras m = HashNomeTag::MascarasDe(n);
+  return ((HashNomeTag::Palavra(a) ^ HashNomeTag::Palavra(b)) & m.primeira) == 0 &&
+         ((HashNomeTag::Palavra(a + 8) ^ HashNomeTag::Palavra(b + 8)) & m.segunda) == 0;
 }
 
 // Names are nearly always written in one case, so most bytes are simply equal.
@@ -127,6 +130,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
   const char* const inicio = texto.data();
   const char* const fim = inicio + texto.size();
   PosicoesDoByte(texto, '<', menores_);
+  const bool sse2 = NivelVetorialAtivo() >= NivelVetorial::kSse2;
   const std::size_t quantos = menores_.size();
   for (std::size_t j = 0; j < quantos; ++j) {
     const char* const p = inicio + menores_[j];
@@ -135,7 +139,7 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // A name of the searched forms ends at the first of these; beyond the longest
     // indexable name nothing can match, which also keeps "<<<<..." linear.
     const char* const limite = std::min(fim, nome + kNomeMaximo + 1);
-    const char* const q = FimDoNome(nome, limite, fim, fecha);
+    const char* const q = FimDoNome(nome, limite, fim, fecha, sse2);
     if (q == limite || q == nome || *q == '<' || static_cast<unsigned char>(*q) < 0x20) continue;
     const std::uint8_t terminou = *q == '>' ? kMaior : *q == ':' ? kDoisPontos : kEspaco;
     const std::size_t n = static_cast<std::size_t>(q - nome);
@@ -153,15 +157,15 @@ bool IndiceTagsDocumento::Construir(std::string_view texto) {
     // A name is hashed and compared with the listed names from the same two words.
     std::uint32_t espalho;
     int id;
-    if (n <= EspalhoNome::kCurto &&
-        fim - nome >= static_cast<std::ptrdiff_t>(EspalhoNome::kCurto)) {
+    if (n <= HashNomeTag::kCurto &&
+        fim - nome >= static_cast<std::ptrdiff_t>(HashNomeTag::kCurto)) {
       std::uint64_t primeira, segunda;
-      EspalhoNome::PalavrasCurtas(nome, n, primeira, segunda);
-      espalho = EspalhoNome::Final(EspalhoNome::Comeco(primeira, segunda, n));
+      HashNomeTag::PalavrasCurtas(nome, n, primeira, segunda);
+      espalho = HashNomeTag::Final(HashNomeTag::Comeco(primeira, segunda, n));
       // FimDoNome leaves no byte below 0x20 in a name, which folding would merge with a digit.
       id = nomes_conhecidos::NumeroDePalavras(primeira, segunda, n, espalho, true);
     } else {
-      espalho = EspalhoNome::De(std::string_view(nome, n));
+      espalho = HashNomeTag::De(std::string_view(nome, n));
       id = nomes_conhecidos::NumeroDe(nome, n, espalho);
     }
     if (id < 0) id = kListados + Inserir(std::string_view(nome, n), espalho);
@@ -234,7 +238,7 @@ std::size_t IndiceTagsDocumento::PrimeiraEmOrdem(std::size_t posicao) const {
 }
 
 IndiceTagsDocumento::Nome IndiceTagsDocumento::Procurar(std::string_view nome) const {
-  return Procurar(nome, EspalhoNome::De(nome));
+  return Procurar(nome, HashNomeTag::De(nome));
 }
 
 IndiceTagsDocumento::Nome IndiceTagsDocumento::ProcurarNaoListado(std::string_view nome,

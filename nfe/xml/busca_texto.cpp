@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "nfe/xml/nivel_vetorial.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -160,11 +162,10 @@ __attribute__((target("avx2"))) std::size_t NaoAsciiAvx2(const char* d, std::siz
   return i;
 }
 
-bool TemAvx2() {
-  static const bool tem = __builtin_cpu_supports("avx2");
-  return tem;
-}
 #endif
+
+[[maybe_unused]] bool TemAvx2() { return NivelVetorialAtivo() == NivelVetorial::kAvx2; }
+[[maybe_unused]] bool TemSse2() { return NivelVetorialAtivo() >= NivelVetorial::kSse2; }
 
 }  // namespace
 
@@ -190,7 +191,8 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
   const __m128i vetorA = _mm_set1_epi8(a);
   const __m128i vetorB = _mm_set1_epi8(b);
   const __m128i vetorDobra = _mm_set1_epi8(static_cast<char>(dobra));
-  for (; i + 17 <= n; i += 16) {
+  const std::size_t fimSse2 = TemSse2() ? n : 0;
+  for (; i + 17 <= fimSse2; i += 16) {
     const __m128i primeiros = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i segundos =
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1)), vetorDobra);
@@ -224,9 +226,12 @@ std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::si
   // A third byte from the pattern's end, before its closing '>', which most tags share.
   std::size_t t = m - 1;
   if (t > k + 2 && padrao[t] == '>') --t;
+#if defined(QUELTRA_BUSCA_AVX2)
+  const bool avx2 = TemAvx2();
+#endif
   for (std::size_t p = de + k;; ++p) {
 #if defined(QUELTRA_BUSCA_AVX2)
-    if (t > k + 1 && texto.size() - p >= 64 + t && TemAvx2()) {
+    if (avx2 && t > k + 1 && texto.size() - p >= 64 + t) {
       bool achou = false;
       p = TriosAvx2(texto.data(), p, texto.size() - k, padrao[k], padrao[k + 1], padrao[t], t - k,
                     achou);
@@ -310,7 +315,8 @@ void PosicoesDoByte(std::string_view texto, char c, std::vector<std::uint32_t>& 
 #endif
 #if defined(__SSE2__)
   const __m128i vetor = _mm_set1_epi8(c);
-  for (; i + 16 <= n; i += 16) {
+  const std::size_t fimSse2 = TemSse2() ? n : 0;
+  for (; i + 16 <= fimSse2; i += 16) {
     for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(
              _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), vetor)));
          bits != 0; bits &= bits - 1) {

@@ -1,4 +1,5 @@
 #include "nfe/indice/indice_tags_documento.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 #include <gtest/gtest.h>
 

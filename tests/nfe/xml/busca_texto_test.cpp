@@ -1,4 +1,5 @@
 #include "nfe/xml/busca_texto.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 #include <gtest/gtest.h>
 

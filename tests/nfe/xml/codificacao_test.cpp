@@ -11,6 +11,7 @@
 
 #include "nfe/base/erros.h"
 #include "nfe/xml/xml_texto.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {

@@ -12,6 +12,7 @@
 #include "nfe/xml/codificacao.h"
 #include "nfe/base/erros.h"
 #include "nfe/base/texto.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {
