@@ -16,6 +16,10 @@
 
 namespace nfe {
 
+// Ownership: owns its node tables, which Montar refills (keeping their room); the
+// nodes point into the text and index given to Montar, which must outlive the
+// questions. Threads: one tree serves one thread (the item reader keeps one per
+// thread); nothing in it is shared.
 class ArvoreItem {
  public:
   static constexpr int kNenhum = -1;

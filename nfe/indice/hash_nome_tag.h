@@ -23,7 +23,7 @@ static_assert(std::endian::native == std::endian::little, "words are read little
 // tag of a document waits on its name's hash before its table lookup, so the hash is
 // short rather than thorough, and the tables use its well-mixed high half. The words
 // are what the listed names' table compares too.
-class EspalhoNome {
+class HashNomeTag {
  public:
   static constexpr std::size_t kCurto = 16;
 
@@ -98,7 +98,7 @@ class EspalhoNome {
   static const std::array<Mascaras, kCurto + 1> kMascaras;
 };
 
-inline constexpr std::array<EspalhoNome::Mascaras, EspalhoNome::kCurto + 1> EspalhoNome::kMascaras =
-    EspalhoNome::MontarMascaras();
+inline constexpr std::array<HashNomeTag::Mascaras, HashNomeTag::kCurto + 1> HashNomeTag::kMascaras =
+    HashNomeTag::MontarMascaras();
 
 }  // namespace nfe

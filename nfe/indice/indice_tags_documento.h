@@ -17,6 +17,11 @@
 
 namespace nfe {
 
+// Ownership: points into the text it was built on (Construir) and owns only its
+// tables; the text must outlive the index and stay unchanged until it is built again.
+// Threads: none of its own and no locks. Answering a question moves the name's
+// remembered place (mutable), so even the const members must not run on two threads
+// at once; one index per thread, or per reader.
 class IndiceTagsDocumento {
  public:
   // The forms the tag reader searches for: "</N>", "</N:", "<N>", "<N " and "<N:",
@@ -66,7 +71,7 @@ class IndiceTagsDocumento {
 
   // The tags named nome (Indexavel) in any case; !Existe() when the text has none.
   Nome Procurar(std::string_view nome) const;
-  // The same, with the name's EspalhoNome already known.
+  // The same, with the name's HashNomeTag already known.
   Nome Procurar(std::string_view nome, std::uint32_t espalho) const {
     return Procurar(nome, espalho, nomes_conhecidos::NumeroDe(nome.data(), nome.size(), espalho));
   }

@@ -14,6 +14,12 @@
 
 namespace nfe {
 
+// A NomeTag is a small value that only points at the characters of its name: a name
+// written in the code lives for the whole program, but one made from a run-time text
+// must not outlive that text. A text passed straight to a reader's question lives as
+// long as the question, which is what the implicit conversions are for; a NomeTag
+// kept beyond that must be made from a text that stays, so one made from a temporary
+// string is refused. Immutable once made, so any thread may read it.
 class NomeTag {
  public:
   constexpr NomeTag() : NomeTag(std::string_view(), Preparar{}) {}
@@ -21,10 +27,11 @@ class NomeTag {
   consteval NomeTag(const char* nome) : NomeTag(std::string_view(nome), Preparar{}) {}
   constexpr NomeTag(std::string_view nome) : NomeTag(nome, Preparar{}) {}
   NomeTag(const std::string& nome) : NomeTag(std::string_view(nome), Preparar{}) {}
+  NomeTag(std::string&&) = delete;
 
   // The name without surrounding blanks and control characters.
   constexpr std::string_view Nome() const { return nome_; }
-  // EspalhoNome::De(Nome()).
+  // HashNomeTag::De(Nome()).
   constexpr std::uint32_t Espalho() const { return espalho_; }
   // IndiceTagsDocumento::Indexavel(Nome()).
   constexpr bool Indexavel() const { return indexavel_; }
@@ -35,7 +42,7 @@ class NomeTag {
   struct Preparar {};
   constexpr NomeTag(std::string_view nome, Preparar)
       : nome_(Aparada(nome)),
-        espalho_(EspalhoNome::De(nome_)),
+        espalho_(HashNomeTag::De(nome_)),
         indexavel_(IndiceTagsDocumento::Indexavel(nome_)),
         numero_(static_cast<std::int16_t>(Numerar(nome_, espalho_))) {}
 

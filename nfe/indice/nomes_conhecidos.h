@@ -118,7 +118,7 @@ static_assert(kCasas >= 2 * std::size(kNomes));
 // Every listed name fits in two words, which a slot holds.
 constexpr bool Curtos() {
   for (const std::string_view n : kNomes) {
-    if (n.size() > EspalhoNome::kCurto) return false;
+    if (n.size() > HashNomeTag::kCurto) return false;
   }
   return true;
 }
@@ -127,8 +127,8 @@ static_assert(Curtos(), "a listed name longer than two words");
 // One slot holds all a probe looks at, the name's folded words included, so that
 // finding and confirming a name costs a single load.
 struct alignas(32) Casa {
-  std::uint64_t primeira = 0;  // EspalhoNome::PalavraDobrada(name, 0)
-  std::uint64_t segunda = 0;   // EspalhoNome::PalavraDobrada(name, 8)
+  std::uint64_t primeira = 0;  // HashNomeTag::PalavraDobrada(name, 0)
+  std::uint64_t segunda = 0;   // HashNomeTag::PalavraDobrada(name, 8)
   std::uint32_t espalho = 0;
   std::int16_t numero = -1;  // -1 when free
   std::uint16_t tamanho = 0;
@@ -139,10 +139,10 @@ constexpr Tabela Montar() {
   Tabela t{};
   for (int i = 0; i < kQuantidade; ++i) {
     const std::string_view nome = kNomes[i];
-    const std::uint32_t e = EspalhoNome::De(nome);
+    const std::uint32_t e = HashNomeTag::De(nome);
     std::size_t c = e & (kCasas - 1);
     while (t[c].numero >= 0) c = (c + 1) & (kCasas - 1);
-    t[c] = Casa{EspalhoNome::PalavraDobrada(nome, 0), EspalhoNome::PalavraDobrada(nome, 8), e,
+    t[c] = Casa{HashNomeTag::PalavraDobrada(nome, 0), HashNomeTag::PalavraDobrada(nome, 8), e,
                 static_cast<std::int16_t>(i), static_cast<std::uint16_t>(nome.size())};
   }
   return t;
@@ -152,8 +152,8 @@ inline constexpr Tabela kTabela = Montar();
 
 }  // namespace detalhe
 
-// The number of the name of n bytes (up to EspalhoNome::kCurto) whose folded words
-// are primeira and segunda and whose EspalhoNome is espalho, or -1. Folding merges
+// The number of the name of n bytes (up to HashNomeTag::kCurto) whose folded words
+// are primeira and segunda and whose HashNomeTag is espalho, or -1. Folding merges
 // each digit with a control byte; a name holding a byte below 0x20 (semControle
 // false) is no listed name.
 inline int NumeroDePalavras(std::uint64_t primeira, std::uint64_t segunda, std::size_t n,
@@ -168,25 +168,25 @@ inline int NumeroDePalavras(std::uint64_t primeira, std::uint64_t segunda, std::
   }
 }
 
-// Whether none of the n bytes (up to EspalhoNome::kCurto) at nome, of which that many
+// Whether none of the n bytes (up to HashNomeTag::kCurto) at nome, of which that many
 // can be read, lies below 0x20.
 inline bool SemControle(const char* nome, std::size_t n) {
   constexpr std::uint64_t kUns = 0x0101010101010101ULL;
-  const EspalhoNome::Mascaras m = EspalhoNome::MascarasDe(n);
-  const std::uint64_t a = EspalhoNome::Palavra(nome) | ~m.primeira;
-  const std::uint64_t b = EspalhoNome::Palavra(nome + 8) | ~m.segunda;
+  const HashNomeTag::Mascaras m = HashNomeTag::MascarasDe(n);
+  const std::uint64_t a = HashNomeTag::Palavra(nome) | ~m.primeira;
+  const std::uint64_t b = HashNomeTag::Palavra(nome + 8) | ~m.segunda;
   return ((((a - kUns * 0x20) & ~a) | ((b - kUns * 0x20) & ~b)) & (kUns * 0x80)) == 0;
 }
 
-// The number of the name of n bytes at nome (any case) whose EspalhoNome is espalho,
-// or -1. When EspalhoNome::kCurto bytes from nome on can be read (legivel), names are
+// The number of the name of n bytes at nome (any case) whose HashNomeTag is espalho,
+// or -1. When HashNomeTag::kCurto bytes from nome on can be read (legivel), names are
 // compared a word at a time.
 constexpr int NumeroDe(const char* nome, std::size_t n, std::uint32_t espalho,
                        bool legivel = false) {
-  if (n > EspalhoNome::kCurto) return -1;
+  if (n > HashNomeTag::kCurto) return -1;
   if (!std::is_constant_evaluated() && legivel) {
     std::uint64_t primeira, segunda;
-    EspalhoNome::PalavrasCurtas(nome, n, primeira, segunda);
+    HashNomeTag::PalavrasCurtas(nome, n, primeira, segunda);
     return NumeroDePalavras(primeira, segunda, n, espalho, SemControle(nome, n));
   }
   for (std::size_t c = espalho & (detalhe::kCasas - 1);; c = (c + 1) & (detalhe::kCasas - 1)) {

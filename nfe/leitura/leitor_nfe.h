@@ -11,6 +11,7 @@ namespace nfe {
 
 class TNFe;
 
+// Fills the model it points at (not owned) and owns its tag reader. One thread at a time.
 class TNFeR {
  public:
   // nfe must outlive the reader; it is filled, never owned.

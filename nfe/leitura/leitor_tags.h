@@ -19,6 +19,11 @@
 
 namespace nfe {
 
+// Ownership: owns the document (shared, immutable once set, so guarded copies and the
+// levels can keep it alive) and the document's tag index; every group, level and text
+// it hands out is a view into that document, valid until the document is replaced.
+// Threads: a reader is used by one thread at a time. Different readers on different
+// threads share nothing: the spare index buffers it reuses are kept per thread.
 class TLeitor {
  public:
   // The number of group levels; Niveis(0) is the whole document.

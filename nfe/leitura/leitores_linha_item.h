@@ -24,7 +24,8 @@
 namespace nfe::itens {
 
 // The reading rows of one group, with the model's stored-as conversions. Each reads
-// the current group of the tag reader.
+// the current group of the tag reader, which it only points at (it must outlive the
+// rows); used by the thread that uses that reader.
 class Linhas {
  public:
   explicit Linhas(TLeitor& leitor) : leitor_(leitor) {}
@@ -89,6 +90,7 @@ class Linhas {
 // The same rows read from an item's tree (ArvoreItem), with the same conversions the
 // tag reader applies to the same texts. Levels and the current group behave as the
 // tag reader's: a group not found leaves its level as it was and no current group.
+// Points at the tree (not owned), and is used by the thread that owns that tree.
 class LinhasArvore {
  public:
   explicit LinhasArvore(ArvoreItem& arvore) : arvore_(arvore) {}

@@ -14,6 +14,9 @@ namespace nfe {
 
 class TNFe;
 
+// Owns its settings and its invoice list; points at its linked DANFE printer (see
+// danfe_interface.h for the two-sided link). One thread at a time: a program that loads
+// on several threads gives each its own component.
 class TVexaNFe {
  public:
   TVexaNFe() = default;

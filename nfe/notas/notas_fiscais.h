@@ -16,7 +16,9 @@ namespace nfe {
 
 class TVexaNFe;
 
-// One loaded invoice. Not copyable: its reader points at its own model.
+// One loaded invoice. Not copyable: its reader points at its own model. Owns its model,
+// reader and stored text; points at its component's settings, which outlive it.
+// Threads: one thread at a time per invoice; invoices of different lists are independent.
 class NotaFiscal {
  public:
   explicit NotaFiscal(const TConfiguracoesNFe& configuracoes) : configuracoes_(&configuracoes) {}
@@ -51,6 +53,7 @@ class NotaFiscal {
   bool assinado_ = false;  // TextoXML serves as TextoXMLAssinado too, not a second copy
 };
 
+// Owns its invoices; points at its owner component. One thread at a time.
 class TNotasFiscais {
  public:
   // dono is the component whose settings and DANFE the items use. Raises

@@ -25,12 +25,12 @@ TEST(NomesConhecidos, EveryListedNameHasOneNumberInAnyCaseAtCompileAndRunTime) {
     for (const std::string& escrito : {std::string(nome), Minusculas(nome)}) {
       EXPECT_EQ(nomes_conhecidos::Numero(escrito), i) << escrito;
       EXPECT_EQ(
-          nomes_conhecidos::NumeroDe(escrito.data(), escrito.size(), EspalhoNome::De(escrito)), i)
+          nomes_conhecidos::NumeroDe(escrito.data(), escrito.size(), HashNomeTag::De(escrito)), i)
           << escrito;
       EXPECT_EQ(NomeTag(escrito).Numero(), i) << escrito;
       // As indexing asks, with the bytes that follow a name in a document readable.
       const std::string seguido = escrito + ">resto do texto";
-      EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), escrito.size(), EspalhoNome::De(escrito),
+      EXPECT_EQ(nomes_conhecidos::NumeroDe(seguido.data(), escrito.size(), HashNomeTag::De(escrito),
                                            true),
                 i)
           << escrito;
@@ -42,28 +42,28 @@ TEST(NomesConhecidos, OtherNamesHaveNone) {
   // Clearing bit 5 turns digits into control characters, which the word compare
   // must tell apart: same hash, same folded bytes, another name.
   const std::string parecido = std::string("X\x15\x10\x19") + "CERTIFICATE";
-  ASSERT_EQ(EspalhoNome::De(parecido), EspalhoNome::De("X509CERTIFICATE"));
+  ASSERT_EQ(HashNomeTag::De(parecido), HashNomeTag::De("X509CERTIFICATE"));
   const std::string seguido = parecido + "</X509Certificate>";
   EXPECT_EQ(
-      nomes_conhecidos::NumeroDe(seguido.data(), parecido.size(), EspalhoNome::De(parecido), true),
+      nomes_conhecidos::NumeroDe(seguido.data(), parecido.size(), HashNomeTag::De(parecido), true),
       -1);
   EXPECT_EQ(nomes_conhecidos::Numero(parecido), -1);
 
   for (const std::string_view nome : {"", "vBCX", "vB", "det nItem=\"1\"", "DE", "zzz", "v BC"}) {
     EXPECT_EQ(nomes_conhecidos::Numero(nome), -1) << nome;
-    EXPECT_EQ(nomes_conhecidos::NumeroDe(nome.data(), nome.size(), EspalhoNome::De(nome)), -1)
+    EXPECT_EQ(nomes_conhecidos::NumeroDe(nome.data(), nome.size(), HashNomeTag::De(nome)), -1)
         << nome;
   }
   // A slot's compare looks at every byte of both words, whatever the hash says.
   const int numero = nomes_conhecidos::Numero("X509CERTIFICATE");
-  const std::uint32_t espalho = EspalhoNome::De("X509CERTIFICATE");
+  const std::uint32_t espalho = HashNomeTag::De("X509CERTIFICATE");
   for (std::size_t i = 0; i < 15; ++i) {
     std::string outro = "x509certificate, e o resto";
     std::uint64_t primeira, segunda;
-    EspalhoNome::PalavrasCurtas(outro.data(), 15, primeira, segunda);
+    HashNomeTag::PalavrasCurtas(outro.data(), 15, primeira, segunda);
     EXPECT_EQ(nomes_conhecidos::NumeroDePalavras(primeira, segunda, 15, espalho, true), numero);
     outro[i] = '_';
-    EspalhoNome::PalavrasCurtas(outro.data(), 15, primeira, segunda);
+    HashNomeTag::PalavrasCurtas(outro.data(), 15, primeira, segunda);
     EXPECT_EQ(nomes_conhecidos::NumeroDePalavras(primeira, segunda, 15, espalho, true), -1) << i;
   }
   static_assert(NomeTag("vBC").Numero() == nomes_conhecidos::Numero("VBC"));
