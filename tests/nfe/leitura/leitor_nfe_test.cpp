@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 
@@ -238,6 +240,8 @@ struct CasoFalha {
   const char* mensagem;
   bool conversao;
 };
+
+void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
 
 class LeitorNFeFalha : public ::testing::TestWithParam<CasoFalha> {};
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "nfe/base/data_hora.h"
 #include "nfe/base/erros.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {
@@ -29,6 +32,8 @@ struct CasoGrupo {
   int ocorrencia;
   std::string esperado;
 };
+
+void PrintTo(const CasoGrupo& c, std::ostream* os) { *os << c.nome; }
 
 class ExtrairGrupoNivel1 : public ::testing::TestWithParam<CasoGrupo> {};
 
@@ -195,6 +200,8 @@ struct CasoCampo {
   std::string esperado;  // ComoTexto of the result
 };
 
+void PrintTo(const CasoCampo& c, std::ostream* os) { *os << c.nome; }
+
 class LerCampo : public ::testing::TestWithParam<CasoCampo> {};
 
 TEST_P(LerCampo, ReadsTheTypedValue) {
@@ -319,6 +326,8 @@ struct CasoErro {
   std::string mensagem;
 };
 
+void PrintTo(const CasoErro& c, std::ostream* os) { *os << c.nome; }
+
 class LerCampoErro : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(LerCampoErro, RaisesTheConversionError) {
@@ -395,6 +404,8 @@ struct CasoAtributo {
   std::string esperado;
 };
 
+void PrintTo(const CasoAtributo& c, std::ostream* os) { *os << c.nome; }
+
 class LerAtributo : public ::testing::TestWithParam<CasoAtributo> {};
 
 TEST_P(LerAtributo, ReadsTheQuotedValue) {
@@ -442,6 +453,8 @@ struct CasoDocumento {
   std::string esperado;
 };
 
+void PrintTo(const CasoDocumento& c, std::ostream* os) { *os << c.nome; }
+
 class LerCNPJouCPF : public ::testing::TestWithParam<CasoDocumento> {};
 
 TEST_P(LerCNPJouCPF, PrefersTheCNPJ) {
@@ -472,6 +485,8 @@ struct CasoArquivo {
   std::string bytes;
   std::string esperado;
 };
+
+void PrintTo(const CasoArquivo& c, std::ostream* os) { *os << c.nome; }
 
 class LerDoArquivo : public ::testing::TestWithParam<CasoArquivo> {};
 

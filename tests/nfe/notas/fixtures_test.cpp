@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +75,8 @@ struct Esperado {
   int volumes;
   const char* nProt;
 };
+
+void PrintTo(const Esperado& c, std::ostream* os) { *os << c.arquivo; }
 
 class Valores : public ::testing::TestWithParam<Esperado> {};
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "nfe/base/data_hora.h"
 #include "nfe/base/erros.h"
 #include "nfe/notas/componente_nfe.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {
@@ -57,6 +60,8 @@ struct CasoDivisao {
   std::vector<int> numeros;         // nNF of each item, in order
   std::vector<std::string> finais;  // how each item's TextoXML ends
 };
+
+void PrintTo(const CasoDivisao& c, std::ostream* os) { *os << c.nome; }
 
 class Divisao : public ::testing::TestWithParam<CasoDivisao> {};
 
@@ -163,6 +168,8 @@ struct CasoAssinatura {
   std::string elemento;
   bool assinado;
 };
+
+void PrintTo(const CasoAssinatura& c, std::ostream* os) { *os << c.nome; }
 
 class Assinatura : public ::testing::TestWithParam<CasoAssinatura> {};
 
@@ -355,6 +362,8 @@ struct CasoContingencia {
   int dia;
   const char* esperado;
 };
+
+void PrintTo(const CasoContingencia& c, std::ostream* os) { *os << c.nome; }
 
 class Contingencia : public ::testing::TestWithParam<CasoContingencia> {};
 
