@@ -16,111 +16,15 @@
 #include <vector>
 
 #include "nfe/leitura/leitor_tags.h"
-#include "nfe/leitura/leitor_literal.h"
+#include "nfe/leitura/comparacao_leitores.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {
 
-using literal::LeitorLiteral;
 
-// A result or the exception it raised, as comparable text.
-template <typename F>
-std::string Resultado(F&& f) {
-  try {
-    return "ok:" + f();
-  } catch (const std::exception& e) {
-    return std::string("raised:") + typeid(e).name() + ":" + e.what();
-  }
-}
-
-std::string Descrever(const TValorCampo& v) {
-  std::ostringstream s;
-  s.precision(17);
-  switch (v.Tipo()) {
-    case TTipoValor::tvInteiro:
-      s << "int " << v.ComoInteiro();
-      break;
-    case TTipoValor::tvDecimal:
-      s << "double " << v.ComoDouble();
-      break;
-    case TTipoValor::tvDataHora:
-      s << "date " << v.ComoDataHora();
-      break;
-    case TTipoValor::tvTexto:
-      s << "text [" << v.ComoTexto() << "]";
-      break;
-  }
-  return s.str();
-}
-
-// Runs the same operations on both readers and reports the first difference.
-class Par {
- public:
-  void DefinirArquivo(const std::string& texto) {
-    rapido_.DefinirArquivo(texto);
-    lento_.Arquivo = texto;
-    historico_ += "DefinirArquivo(" + std::to_string(texto.size()) + " bytes)\n";
-  }
-  void GrupoDoArquivo() {
-    rapido_.DefinirGrupo(rapido_.Arquivo());
-    lento_.Grupo = lento_.Arquivo;
-    historico_ += "DefinirGrupo(Arquivo)\n";
-  }
-  void GrupoDoNivel(int i) {
-    rapido_.DefinirGrupo(rapido_.Niveis(i));
-    lento_.Grupo = lento_.Niveis[static_cast<std::size_t>(i)];
-    historico_ += "DefinirGrupo(Niveis(" + std::to_string(i) + "))\n";
-  }
-  void Extrair(int nivel, const std::string& inicio, const std::string& fim, int ocorrencia) {
-    Comparar(
-        "ExtrairGrupo(" + std::to_string(nivel) + ", [" + inicio + "], [" + fim + "], " +
-            std::to_string(ocorrencia) + ")",
-        [&] { return std::string(rapido_.ExtrairGrupo(nivel, inicio, fim, ocorrencia)); },
-        [&] { return lento_.ExtrairGrupo(nivel, inicio, fim, ocorrencia); });
-  }
-  void Campo(TTipoCampo tipo, const std::string& tag, const std::string& parada) {
-    Comparar(
-        "LerCampo(" + std::to_string(static_cast<int>(tipo)) + ", [" + tag + "], [" + parada + "])",
-        [&] { return Descrever(rapido_.LerCampo(tipo, tag, parada)); },
-        [&] { return Descrever(lento_.LerCampo(tipo, tag, parada)); });
-  }
-  void Atributo(const std::string& nome, const std::string& tag) {
-    Comparar(
-        "LerAtributo([" + nome + "], [" + tag + "])",
-        [&] { return rapido_.LerAtributo(nome, tag); },
-        [&] { return lento_.LerAtributo(nome, tag); });
-  }
-  void Documento(const std::string& parada) {
-    Comparar(
-        "LerCNPJouCPF([" + parada + "])", [&] { return rapido_.LerCNPJouCPF(parada); },
-        [&] { return lento_.LerCNPJouCPF(parada); });
-  }
-
-  bool Falhou() const { return falhou_; }
-  TLeitor& Rapido() { return rapido_; }
-
- private:
-  template <typename A, typename B>
-  void Comparar(const std::string& operacao, A&& a, B&& b) {
-    historico_ += operacao + "\n";
-    if (falhou_) return;
-    const std::string ra = Resultado(a);
-    const std::string rb = Resultado(b);
-    EXPECT_EQ(ra, rb) << historico_;
-    EXPECT_EQ(rapido_.Grupo(), lento_.Grupo) << historico_;
-    for (int i = 0; i <= 10; ++i) {
-      EXPECT_EQ(rapido_.Niveis(i), lento_.Niveis[static_cast<std::size_t>(i)])
-          << "level " << i << "\n"
-          << historico_;
-    }
-    falhou_ = ::testing::Test::HasFailure();
-  }
-
-  TLeitor rapido_;
-  LeitorLiteral lento_;
-  std::string historico_;
-  bool falhou_ = false;
-};
+using comparacao::NomesDeElementos;
+using Par = comparacao::ParDeLeitores;
 
 constexpr std::array kTiposLidos = {
     TTipoCampo::tcTexto,       TTipoCampo::tcTextoBruto, TTipoCampo::tcInteiro,
@@ -131,22 +35,6 @@ constexpr std::array kTiposLidos = {
 std::string LerArquivo(const std::filesystem::path& caminho) {
   std::ifstream f(caminho, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-// Every element name that opens somewhere in the text, prefixes included.
-std::set<std::string> NomesDeElementos(const std::string& texto) {
-  std::set<std::string> nomes;
-  for (std::size_t p = texto.find('<'); p != std::string::npos; p = texto.find('<', p + 1)) {
-    std::size_t q = p + 1;
-    while (q < texto.size() && texto[q] != '>' && texto[q] != ' ' && texto[q] != '/' &&
-           texto[q] != '<') {
-      ++q;
-    }
-    if (q > p + 1 && texto[p + 1] != '?' && texto[p + 1] != '!') {
-      nomes.insert(texto.substr(p + 1, q - p - 1));
-    }
-  }
-  return nomes;
 }
 
 TEST(LeitorEquivalencia, RealInvoicesReadTheSameAsThePlainReader) {
@@ -192,7 +80,7 @@ TEST(LeitorEquivalencia, RealInvoicesReadTheSameAsThePlainReader) {
       par.Extrair(2, nome, "", 2);
       par.Atributo("Id=", nome);
     }
-    EXPECT_FALSE(par.Falhou());
+    EXPECT_EQ(par.Diferenca(), "");
   }
   EXPECT_GT(arquivos, 0);
 }
@@ -360,7 +248,7 @@ TEST(LeitorEquivalencia, GeneratedTextsReadTheSameAsThePlainReader) {
         par.DefinirArquivo(g.Documento());
       }
     }
-    ASSERT_FALSE(par.Falhou()) << "case " << caso;
+    ASSERT_EQ(par.Diferenca(), "") << "case " << caso;
   }
 }
 

@@ -16,57 +16,26 @@
 #include <vector>
 
 #include "nfe/json/json_modelo.h"
+#include "nfe/leitura/comparacao_leitores.h"
 #include "nfe/leitura/leitor_tags.h"
 #include "nfe/leitura/leitor_itens.h"
 #include "nfe/modelo/modelo.h"
+#include "nfe/xml/nivel_vetorial_teste.h"
 
 namespace nfe {
 namespace {
 
 using std::string;
 
-struct Leitura {
-  bool arvores = false;
-  string erro;
-  string modelo;
-  string arquivo;
-  std::array<string, TLeitor::kNiveis + 1> niveis;
-  string grupo;
-};
-
-Leitura Ler(const string& documento, LeituraItens modo, double versao, TvxTipoNFe tpNF) {
-  TLeitor leitor;
-  TNFe nfe;
-  nfe.infNFe.DefinirVersao(versao);
-  nfe.Ide.tpNF = tpNF;
-  leitor.DefinirArquivo(documento);
-  leitor.ExtrairGrupo(1, "ide");  // the header comes first, as the invoice reader reads it
-  Leitura r;
-  try {
-    r.arvores = LerItens(leitor, nfe, '"', modo);
-  } catch (const std::exception& e) {
-    r.erro = string(typeid(e).name()) + ": " + e.what();
-  }
-  r.modelo = ModeloParaJson(nfe);
-  r.arquivo = leitor.Arquivo();
-  for (int i = 0; i <= TLeitor::kNiveis; ++i)
-    r.niveis[static_cast<std::size_t>(i)] = leitor.Niveis(i);
-  r.grupo = leitor.Grupo();
-  return r;
-}
-
 // Reads the document both ways and reports whether the trees read it.
 bool LidoIgual(const string& documento, double versao, TvxTipoNFe tpNF, const string& caso) {
-  const Leitura arvores = Ler(documento, LeituraItens::kAutomatica, versao, tpNF);
-  const Leitura buscas = Ler(documento, LeituraItens::kPeloLeitor, versao, tpNF);
-  EXPECT_FALSE(buscas.arvores);
-  EXPECT_EQ(arvores.erro, buscas.erro) << caso;
-  EXPECT_EQ(arvores.modelo, buscas.modelo) << caso;
-  EXPECT_EQ(arvores.arquivo, buscas.arquivo) << caso;
-  for (std::size_t i = 0; i < arvores.niveis.size(); ++i) {
-    EXPECT_EQ(arvores.niveis[i], buscas.niveis[i]) << caso << " level " << i;
-  }
-  EXPECT_EQ(arvores.grupo, buscas.grupo) << caso;
+  using namespace comparacao;
+  const LeituraDeItens arvores =
+      LerItensDoDocumento(documento, LeituraItens::kAutomatica, versao, tpNF);
+  EXPECT_EQ(DiferencaDeItens(
+                arvores, LerItensDoDocumento(documento, LeituraItens::kPeloLeitor, versao, tpNF)),
+            "")
+      << caso;
   return arvores.arvores;
 }
 

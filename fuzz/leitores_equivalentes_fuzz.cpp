@@ -1,0 +1,67 @@
+// The reader's fast roads must answer as the plain ones on any text: the tag reader as
+// the plain reader of the tests, operation by operation, and the items read from their
+// trees as the items read by the tag reader's searches. A difference is a crash, with
+// the difference printed, so libFuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "nfe/leitura/comparacao_leitores.h"
+
+namespace {
+
+using namespace nfe;
+using namespace nfe::comparacao;
+
+[[noreturn]] void Divergiu(const char* o_que, const std::string& diferenca) {
+  std::fprintf(stderr, "%s differ: %s\n", o_que, diferenca.c_str());
+  __builtin_trap();
+}
+
+// The questions the invoice reader asks, on the names the text holds: groups at the
+// first levels and in turn, fields of the kinds read, attributes and CNPJ-or-CPF.
+void CompararComOLiteral(const std::string& texto) {
+  const std::set<std::string> nomes = NomesDeElementos(texto);
+  ParDeLeitores par;
+  par.DefinirArquivo(texto);
+  par.GrupoDoArquivo();
+  for (const char* atributo : {"versao=", "Id=", "nItem="}) par.Atributo(atributo, "infNFe");
+  par.Documento("");
+  int vezes = 0;
+  for (const std::string& nome : nomes) {
+    if (++vezes > 24) break;  // the plain reader copies the text per question
+    par.Extrair(1, nome, "", 1);
+    par.Campo(TTipoCampo::tcTexto, nome, "");
+    par.Campo(TTipoCampo::tcDecimal2, nome, "");
+    par.Campo(TTipoCampo::tcDataHora, nome, "");
+    par.Atributo("Id=", nome);
+    par.Extrair(2, nome, "", 2);
+    par.Campo(TTipoCampo::tcInteiro, nome, "");
+    par.Documento(nome);
+    par.GrupoDoNivel(1);
+    par.Campo(TTipoCampo::tcTexto, nome, "");
+  }
+  if (par.Falhou()) Divergiu("tag reader and plain reader", par.Diferenca());
+}
+
+void CompararItens(const std::string& texto) {
+  for (const double versao : {3.10, 4.00}) {
+    const LeituraDeItens arvores =
+        LerItensDoDocumento(texto, LeituraItens::kAutomatica, versao, TvxTipoNFe::tnSaida);
+    const LeituraDeItens buscas =
+        LerItensDoDocumento(texto, LeituraItens::kPeloLeitor, versao, TvxTipoNFe::tnSaida);
+    const std::string diferenca = DiferencaDeItens(arvores, buscas);
+    if (!diferenca.empty()) Divergiu("items from trees and from searches", diferenca);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
+  CompararItens(texto);
+  CompararComOLiteral(texto);
+  return 0;
+}
