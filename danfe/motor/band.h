@@ -47,7 +47,7 @@ class Band {
   // where it is measured (a band that then moves on to the next page is not asked
   // again). Footers and page headers are measured when their page starts.
   std::function<void(Band&, PrintEvent&)> beforePrint;
-  // Runs after the band has been placed on a page.
+  // Runs after the band has been placed; the event's page number is the page it is on.
   std::function<void(Band&, const PrintEvent&)> afterPrint;
 
   // Adds a control, in front of those added before; the band owns it and the pointer

@@ -106,7 +106,7 @@ class PageFiller {
       Place(*footer->band, footer->height, footer->event);
     double stacked = 0;
     for (auto footer = atBottom; footer != footers_.end(); ++footer) stacked += footer->height;
-    y_ = std::max(y_, area_.bottom() - stacked);
+    y_ = area_.bottom() - stacked;  // even under a band taller than the page
     for (auto footer = atBottom; footer != footers_.end(); ++footer)
       Place(*footer->band, footer->height, footer->event);
 
@@ -127,6 +127,7 @@ class PageFiller {
     if (flowed_ && y_ + height > limit_) {
       FinishPage();
       StartPage();
+      event.pageNumber = pageNumber_;
     }
     Place(band, height, event);
     flowed_ = true;
