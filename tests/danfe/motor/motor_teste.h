@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <memory>
+#include <ostream>
 #include <variant>
 #include <vector>
 
 #include "danfe/motor/draw_list.h"
 #include "danfe/motor/report.h"
+
+// gtest prints a QString as its text.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace danfe::motor::teste {
 
