@@ -21,17 +21,15 @@ bool HasPageFields(const QString& text) {
   return text.contains(QStringView(kPageNumberField)) || text.contains(QStringView(kPageCountField));
 }
 
-// Left edge of a block of width w inside [left, left + available) by alignment.
-double AlignedLeft(Qt::Alignment alignment, double left, double available, double w) {
-  if (alignment & Qt::AlignRight) return left + available - w;
-  if (alignment & Qt::AlignHCenter) return left + (available - w) / 2;
-  return left;
-}
-
+// Left-aligned text needs no measuring: most captions and values of a form.
 void AddText(RenderTarget& target, const QRectF& rect, const QString& text, int font,
              const QColor& color, Qt::Alignment alignment) {
   const int flags = static_cast<int>(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-  target.ops.push_back(TextOp{rect, text, font, color, flags, HasPageFields(text)});
+  const FontEntry& entry = target.fonts.Entry(font);
+  const bool measured = (flags & (Qt::AlignRight | Qt::AlignHCenter)) != 0;
+  const double width = measured ? entry.metrics.horizontalAdvance(text) : 0;
+  target.ops.push_back(TextOp{rect, Baseline(rect, flags, width, entry.metrics.ascent(), entry.lineHeight),
+                              text, font, color, flags, HasPageFields(text)});
 }
 
 // Greedy word wrap of one paragraph; a word wider than the line is cut where it must.
@@ -74,6 +72,14 @@ void WrapParagraph(const QString& paragraph, double width, const QFontMetricsF& 
 
 }  // namespace
 
+int Control::FontId(FontBook& fonts, const FontSpec& spec) const {
+  if (fontId_ < 0 || !(spec == fontSpec_)) {
+    fontId_ = fonts.Id(spec);
+    fontSpec_ = spec;
+  }
+  return fontId_;
+}
+
 QRectF Control::Placed(const RenderTarget& target) const {
   QRectF placed = rect.translated(target.origin);
   if (anchor == VerticalAnchor::Bottom) placed.translate(0, target.growth);
@@ -82,7 +88,7 @@ QRectF Control::Placed(const RenderTarget& target) const {
 }
 
 double Label::TextWidth(FontBook& fonts) const {
-  const FontEntry& entry = fonts.Get(font);
+  const FontEntry& entry = fonts.Entry(FontId(fonts, font));
   double widest = 0;
   for (const QString& line : SplitLines(text))
     widest = std::max(widest, entry.metrics.horizontalAdvance(line));
@@ -91,18 +97,18 @@ double Label::TextWidth(FontBook& fonts) const {
 
 double Label::ContentHeight(FontBook& fonts) const {
   if (!autoSize) return rect.height();
-  return static_cast<double>(text.count(QLatin1Char('\n')) + 1) * fonts.Get(font).lineHeight;
+  return static_cast<double>(text.count(QLatin1Char('\n')) + 1) * fonts.Entry(FontId(fonts, font)).lineHeight;
 }
 
 void Label::Render(RenderTarget& target) const {
-  const int fontId = target.fonts.Id(font);
+  const int fontId = FontId(target.fonts, font);
   const FontEntry& entry = target.fonts.Entry(fontId);
   const QStringList lines = SplitLines(text);
   QRectF box = Placed(target);
   const double blockHeight = static_cast<double>(lines.size()) * entry.lineHeight;
   if (autoSize) {
     const double w = TextWidth(target.fonts);
-    box = QRectF(AlignedLeft(alignment, box.left(), box.width(), w), box.top(), w, blockHeight);
+    box = QRectF(AlignedLeft(static_cast<int>(alignment), box.left(), box.width(), w), box.top(), w, blockHeight);
   }
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});
   double top = box.top();
@@ -117,7 +123,7 @@ void Label::Render(RenderTarget& target) const {
 }
 
 const QStringList& Memo::Lines(FontBook& fonts) const {
-  const int fontId = fonts.Id(font);
+  const int fontId = FontId(fonts, font);
   if (fontId == wrappedFont_ && rect.width() == wrappedWidth_ && wordWrap == wrappedWrap_ &&
       text == wrappedText_)
     return lines_;
@@ -136,11 +142,11 @@ const QStringList& Memo::Lines(FontBook& fonts) const {
 
 double Memo::ContentHeight(FontBook& fonts) const {
   if (!grows) return rect.height();
-  return static_cast<double>(Lines(fonts).size()) * fonts.Get(font).lineHeight;
+  return static_cast<double>(Lines(fonts).size()) * fonts.Entry(FontId(fonts, font)).lineHeight;
 }
 
 void Memo::Render(RenderTarget& target) const {
-  const int fontId = target.fonts.Id(font);
+  const int fontId = FontId(target.fonts, font);
   const double lineHeight = target.fonts.Entry(fontId).lineHeight;
   const QStringList& lines = Lines(target.fonts);
   QRectF box = Placed(target);
@@ -199,7 +205,7 @@ void Barcode::Render(RenderTarget& target) const {
   double textHeight = 0;
   int textFontId = -1;
   if (showText) {
-    textFontId = target.fonts.Id(textFont);
+    textFontId = FontId(target.fonts, textFont);
     textHeight = target.fonts.Entry(textFontId).lineHeight;
     inner.setBottom(inner.bottom() - textHeight);
   }

@@ -57,6 +57,12 @@ class Control {
  protected:
   // rect on the paper once the band's growth is applied by the anchor.
   QRectF Placed(const RenderTarget& target) const;
+  // spec's FontBook id, remembered while spec stays the same (a control has one font).
+  int FontId(FontBook& fonts, const FontSpec& spec) const;
+
+ private:
+  mutable FontSpec fontSpec_;
+  mutable int fontId_ = -1;
 };
 
 // One or more lines of text (split at line breaks only, never wrapped).

@@ -22,13 +22,23 @@ inline constexpr char16_t kPageNumberField[] = u"{page}";
 inline constexpr char16_t kPageCountField[] = u"{pages}";
 
 struct TextOp {
-  QRectF rect;
+  QRectF rect;      // the line's box; the text is aligned in it by flags
+  QPointF baseline; // where the text starts on its baseline, worked out from rect and flags
   QString text;     // one line
   int font;         // FontBook id
   QColor color;
   int flags;        // Qt alignment flags
-  bool pageFields;  // text holds kPageNumberField or kPageCountField
+  bool pageFields;  // text holds kPageNumberField or kPageCountField (baseline then
+                    // holds for the text as it reads before they are filled in)
 };
+
+// The left edge of something width wide placed in [left, left + available) by the
+// horizontal alignment in flags.
+double AlignedLeft(int flags, double left, double available, double width);
+
+// Where a text textWidth wide starts on its baseline inside rect by the alignment
+// flags, its line centred vertically.
+QPointF Baseline(const QRectF& rect, int flags, double textWidth, double ascent, double lineHeight);
 
 struct LineOp {
   QLineF line;

@@ -21,15 +21,19 @@ struct OpPainter {
       currentFont = op.font;
     }
     painter.setPen(op.color);
-    const int flags = op.flags | Qt::TextSingleLine | Qt::TextDontClip;
+    // Drawing at a point skips the line layout of drawing in a rectangle: the
+    // alignment was worked out when the page was prepared.
     if (!op.pageFields) {
-      painter.drawText(op.rect, flags, op.text);
+      painter.drawText(op.baseline, op.text);
       return;
     }
     QString text = op.text;
     text.replace(QString::fromUtf16(kPageNumberField), QString::number(page.pageNumber));
     text.replace(QString::fromUtf16(kPageCountField), QString::number(page.pageCount));
-    painter.drawText(op.rect, flags, text);
+    const FontEntry& entry = fonts.Entry(op.font);
+    painter.drawText(Baseline(op.rect, op.flags, entry.metrics.horizontalAdvance(text), entry.metrics.ascent(),
+                              entry.lineHeight),
+                     text);
   }
 
   void operator()(const LineOp& op) {
