@@ -153,6 +153,7 @@ class PageFiller {
 
 PreparedDocument Prepare(std::span<Report* const> reports) {
   PreparedDocument document;
+  if (!reports.empty()) document.title = reports.front()->title;
   for (size_t i = 0; i < reports.size(); ++i)
     PageFiller(*reports[i], static_cast<int>(i), document.pages).Run();
   return document;

@@ -239,8 +239,11 @@ TEST(Preparacao, CompositeJobNumbersThePagesOfEachReportFromOne) {
     };
     ++indice;
   }
+  a.report.title = QStringLiteral("primeira");
+  b.report.title = QStringLiteral("segunda");
   Report* const reports[] = {&a.report, &b.report, &c.report};
   const PreparedDocument document = Prepare(reports);
+  EXPECT_EQ(document.title, QStringLiteral("primeira"));
 
   std::vector<std::tuple<int, int, int>> paginas;  // report, number, count
   for (const PreparedPage& page : document.pages)
