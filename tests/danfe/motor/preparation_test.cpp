@@ -115,7 +115,8 @@ TEST_P(ItensEmPaginas, ItemsFlowInOrderWithHeadersOnEveryPageAndTheFooterOnTheFi
 
 TEST(Preparacao, FooterAtTheBottomKeepsToTheBottomMargin) {
   RelatorioTeste relatorio(100, 3);
-  relatorio.report.marginsMm = QMarginsF(7, 7, 7, 10);
+  // Margins come from settings when preparation starts.
+  relatorio.report.beforePrepare = [](Report& report) { report.marginsMm = QMarginsF(7, 7, 7, 10); };
   const PreparedDocument document = Prepare(relatorio.report);
   const BandPlacement* rodape = document.pages.at(0).Find(&relatorio.rodape);
   ASSERT_NE(rodape, nullptr);
