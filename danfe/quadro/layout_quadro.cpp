@@ -77,7 +77,6 @@ void LayoutQuadro::ImprimirLote(const FormulariosDANFE& formularios,
   impressao.printerName = QString::fromStdString(parametros.Impressora);
   impressao.copies = motor::EffectiveCopies(parametros.NumCopias);
   impressao.showPrintDialog = !parametros.MostrarPreview && parametros.Impressora.empty();
-  impressao.jobName = relatorios.front()->title;
   impressao.previewTitle = QStringLiteral("DANFe");
   impressao.previewOnTop = acimaDasJanelas;
   if (parametros.MostrarPreview) {
