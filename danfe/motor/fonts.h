@@ -1,0 +1,65 @@
+// The fonts a report draws with. Layouts ask for "Arial", "Times New Roman" and
+// "Courier New"; they are drawn with Liberation Sans, Serif and Mono (the same widths
+// glyph for glyph), loaded once from Debian's fonts-liberation files, so a page looks
+// the same whatever else the machine has installed. Each distinct font is made once
+// with its metrics, since measuring text is most of what preparing a page costs.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <deque>
+
+namespace danfe::motor {
+
+// What a control asks for. height is the em height in report units (11 is 8 pt).
+struct FontSpec {
+  QString family = QStringLiteral("Arial");
+  int height = 11;
+  bool bold = false;
+  bool italic = false;
+
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// One font ready to measure and draw with.
+struct FontEntry {
+  QFont font;
+  QFontMetricsF metrics;
+  double lineHeight;  // ascent + descent: one line of a label or memo
+};
+
+// The process's fonts. GUI thread only (QFont is); needs a QGuiApplication.
+// Ids and entries stay valid for the life of the process.
+class FontBook {
+ public:
+  // The book of the process; loads the Liberation files on first use.
+  static FontBook& Instance();
+
+  FontBook(const FontBook&) = delete;
+  FontBook& operator=(const FontBook&) = delete;
+
+  // The id of spec's font, made on first request.
+  int Id(const FontSpec& spec);
+  const FontEntry& Entry(int id) const { return entries_[static_cast<size_t>(id)]; }
+  const FontEntry& Get(const FontSpec& spec) { return Entry(Id(spec)); }
+
+  // The family the engine draws for a layout's family name: the Liberation family for
+  // the three mapped names (when its file loaded), the name itself for any other.
+  QString Resolve(const QString& family) const;
+
+  // False when a Liberation file could not be loaded (drawing then falls back to
+  // whatever the system offers for that name).
+  bool AllLoaded() const { return allLoaded_; }
+
+ private:
+  FontBook();
+
+  QHash<QString, QString> families_;  // layout name, lower case -> loaded family
+  QHash<QString, int> ids_;           // FontSpec as a key string -> index in entries_
+  std::deque<FontEntry> entries_;     // deque: entries never move once made
+  bool allLoaded_ = true;
+};
+
+}  // namespace danfe::motor

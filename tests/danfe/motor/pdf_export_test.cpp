@@ -1,0 +1,171 @@
+#include "danfe/motor/pdf_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "danfe/motor/preparation.h"
+#include "danfe/motor/units.h"
+#include "danfe/motor/motor_teste.h"
+
+namespace danfe::motor {
+namespace {
+
+// Runs a poppler or zbar tool and returns what it printed.
+QString Rodar(const QString& programa, const QStringList& argumentos) {
+  QProcess processo;
+  processo.start(programa, argumentos);
+  if (!processo.waitForFinished(60000) || processo.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << programa.toStdString() << " did not run";
+    return {};
+  }
+  return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The value of one "Field: value" line of pdfinfo.
+QString CampoInfo(const QString& saida, const QString& campo) {
+  const auto achado =
+      QRegularExpression(QStringLiteral("^") + campo + QStringLiteral(":\\s*(.*)$"),
+                         QRegularExpression::MultilineOption)
+          .match(saida);
+  return achado.hasMatch() ? achado.captured(1).trimmed() : QString();
+}
+
+const QByteArray kChave = "35240612345678000190550010000012341000012345";
+
+// Two pages: a header with the page box, a key barcode as the layout draws it and a
+// larger one, and enough items to run onto page 2.
+struct Documento {
+  Report report;
+  SubDetail& itens = report.AddSubDetail();
+  Label* item;
+
+  Documento() {
+    report.marginsMm = QMarginsF(7, 7, 7, 7);
+    Band& cabecalho = report.AddBand(BandKind::PageHeader, 182);
+    cabecalho.Add<Frame>(QRectF(0, 0, 740, 117));
+    cabecalho.Add<Label>(QRectF(276, 6, 150, 20), QStringLiteral("DANFE"))->font.bold = true;
+    Label* pagina = cabecalho.Add<Label>(QRectF(300, 82, 120, 16),
+                                         QStringLiteral("FL. {page}/{pages}"));
+    pagina->font.height = 15;
+    cabecalho.Add<Barcode>(QRectF(520, 5, 132, 40), kChave)->margin = MillimetresToUnits(1);
+    cabecalho.Add<Barcode>(QRectF(20, 120, 600, 60), kChave);
+    Band& titulo = report.AddBand(BandKind::Title, 30);
+    titulo.Add<Label>(QRectF(0, 0, 740, 14), QStringLiteral("DESTINATÁRIO / REMETENTE"));
+    Band& linha = itens.AddBand(40);
+    item = linha.Add<Label>(QRectF(4, 4, 300, 12), QString());
+    linha.Add<Line>(QPointF(0, 39), QPointF(740, 39));
+    itens.onRecord = [this](int record) {
+      item->text = QStringLiteral("PRODUTO %1").arg(record + 1);
+      return record < 30;
+    };
+  }
+};
+
+const PdfInfo kInfo{QStringLiteral("DANFE - Nota fiscal nº 000.001.234"), QStringLiteral("Equipe QUELTRA"),
+                    QStringLiteral("QUELTRA motor de relatórios"),
+                    QStringLiteral("Número:000.001.234; Data de emissão: 01/06/2024; Destinatário: "
+                                   "A & B <Comércio>; Valor total: 1.234,50")};
+
+class PdfEscrito : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pasta_.isValid());
+    caminho_ = pasta_.filePath(QStringLiteral("danfe.pdf"));
+    documento_ = Prepare(fonte_.report);
+    ASSERT_EQ(documento_.pages.size(), 2u);
+    WritePdfFile(documento_, kInfo, caminho_);
+  }
+
+  QTemporaryDir pasta_;
+  QString caminho_;
+  Documento fonte_;
+  PreparedDocument documento_;
+};
+
+TEST_F(PdfEscrito, PopplerReadsTheDocumentInformation) {
+  const QString info = Rodar(QStringLiteral("pdfinfo"), {caminho_});
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Title")), kInfo.title);
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Keywords")), kInfo.keywords);
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Author")), kInfo.author);
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Creator")), kInfo.creator);
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Pages")), QStringLiteral("2"));
+  EXPECT_EQ(CampoInfo(info, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+  // The XMP copy says the same, escaped as XML.
+  const QString xmp = Rodar(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), caminho_});
+  EXPECT_TRUE(xmp.contains(QStringLiteral("<pdf:Keywords>Número:000.001.234; Data de emissão: "
+                                          "01/06/2024; Destinatário: A &amp; B &lt;Comércio&gt;")))
+      << xmp.toStdString();
+}
+
+TEST_F(PdfEscrito, PagesCarryTheirTextsAndPageNumbers) {
+  const QString pagina1 = Rodar(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                 QStringLiteral("1"), QStringLiteral("-layout"), caminho_, QStringLiteral("-")});
+  const QString pagina2 = Rodar(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                 QStringLiteral("2"), QStringLiteral("-layout"), caminho_, QStringLiteral("-")});
+  EXPECT_TRUE(pagina1.contains(QStringLiteral("FL. 1/2"))) << pagina1.toStdString();
+  EXPECT_TRUE(pagina2.contains(QStringLiteral("FL. 2/2"))) << pagina2.toStdString();
+  EXPECT_TRUE(pagina1.contains(QStringLiteral("DESTINATÁRIO / REMETENTE")));
+  EXPECT_FALSE(pagina2.contains(QStringLiteral("DESTINATÁRIO")));
+  EXPECT_TRUE(pagina1.contains(QStringLiteral("PRODUTO 1\n")));
+  EXPECT_TRUE(pagina2.contains(QStringLiteral("PRODUTO 30")));
+}
+
+TEST_F(PdfEscrito, FontsAreTheEmbeddedLiberationFaces) {
+  const QString fontes = Rodar(QStringLiteral("pdffonts"), {caminho_});
+  const QStringList linhas = fontes.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(linhas.isEmpty()) << fontes.toStdString();
+  for (const QString& linha : linhas) {
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("LiberationSans"))) << linha.toStdString();
+    EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\byes\\b")))) << linha.toStdString();
+  }
+}
+
+// Read back at two sizes: the layout's key box (132 x 40 less 1 mm margins) at 600
+// dpi, and a large one at 150 dpi.
+TEST_F(PdfEscrito, BarcodesReadBackAsTheDigits) {
+  for (const auto& [dpi, recorte] : {std::pair{QStringLiteral("600"), QStringList{QStringLiteral("-x"),
+                                         QStringLiteral("3300"), QStringLiteral("-y"), QStringLiteral("150"),
+                                         QStringLiteral("-W"), QStringLiteral("1100"), QStringLiteral("-H"),
+                                         QStringLiteral("350")}},
+                                     std::pair{QStringLiteral("150"), QStringList{QStringLiteral("-y"),
+                                         QStringLiteral("250"), QStringLiteral("-H"), QStringLiteral("250")}}}) {
+    SCOPED_TRACE(dpi.toStdString());
+    const QString imagem = pasta_.filePath(QStringLiteral("codigo") + dpi);
+    QStringList argumentos{QStringLiteral("-r"), dpi, QStringLiteral("-f"), QStringLiteral("1"),
+                           QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), QStringLiteral("-gray")};
+    argumentos << recorte << caminho_ << imagem;
+    Rodar(QStringLiteral("pdftoppm"), argumentos);
+    const QString lido = Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), imagem + QStringLiteral(".png")});
+    EXPECT_EQ(lido.trimmed().split(QLatin1Char('\n')),
+              QStringList{QStringLiteral("CODE-128:") + QString::fromLatin1(kChave)});
+  }
+}
+
+TEST(Pdf, InMemoryBytesAreTheSameDocumentWithTheInfoUpdateAppended) {
+  Documento fonte;
+  const QByteArray pdf = RenderPdf(Prepare(fonte.report), kInfo);
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+  EXPECT_EQ(pdf.count("startxref"), 2);  // Qt's own and the update's
+  EXPECT_TRUE(pdf.contains("/Prev "));
+}
+
+TEST(Pdf, FailuresAreReportedNotWritten) {
+  QTemporaryDir pasta;
+  Documento fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/danfe.pdf"));
+  EXPECT_THROW(WritePdfFile(documento, kInfo, semPasta), PdfError);
+  EXPECT_FALSE(QFile::exists(semPasta));
+  EXPECT_THROW(RenderPdf(PreparedDocument{}, kInfo), PdfError);
+}
+
+}  // namespace
+}  // namespace danfe::motor

@@ -1,0 +1,93 @@
+#include "danfe/motor/print_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <string>
+
+#include "danfe/motor/preparation.h"
+#include "danfe/motor/motor_teste.h"
+
+namespace danfe::motor {
+namespace {
+
+struct CasoImpressora {
+  const char* nome;
+  QString pedida;
+  QString escolhida;
+};
+
+void PrintTo(const CasoImpressora& caso, std::ostream* os) { *os << caso.nome; }
+
+class EscolhaDaImpressora : public ::testing::TestWithParam<CasoImpressora> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EscolhaDaImpressora,
+    ::testing::Values(CasoImpressora{"mesmo_nome", QStringLiteral("Laser_Fiscal"), QStringLiteral("Laser_Fiscal")},
+                      CasoImpressora{"sem_diferenca_de_caixa", QStringLiteral("laser_FISCAL"),
+                                     QStringLiteral("Laser_Fiscal")},
+                      CasoImpressora{"desconhecida_e_ignorada", QStringLiteral("Matricial"), QString()},
+                      CasoImpressora{"parte_do_nome_nao_basta", QStringLiteral("Laser"), QString()},
+                      CasoImpressora{"vazia_fica_a_padrao", QString(), QString()}),
+    [](const ::testing::TestParamInfo<CasoImpressora>& caso) { return std::string(caso.param.nome); });
+
+TEST_P(EscolhaDaImpressora, NameMatchesRegardlessOfCase) {
+  const QStringList instaladas{QStringLiteral("PDF"), QStringLiteral("Laser_Fiscal"),
+                               QStringLiteral("Laser_Fiscal_2")};
+  EXPECT_EQ(MatchPrinterName(GetParam().pedida, instaladas), GetParam().escolhida);
+}
+
+TEST(Copias, BelowOneMeansOne) {
+  EXPECT_EQ(EffectiveCopies(-3), 1);
+  EXPECT_EQ(EffectiveCopies(0), 1);
+  EXPECT_EQ(EffectiveCopies(1), 1);
+  EXPECT_EQ(EffectiveCopies(3), 3);
+}
+
+// The real dialog, once: it shows the prepared pages of a composite job, with the
+// caller's title, above other windows, and returns when it is closed.
+TEST(Visualizacao, PreviewDialogShowsEveryPreparedPage) {
+  Report a, b;
+  for (Report* report : {&a, &b}) {
+    Band& cabecalho = report->AddBand(BandKind::PageHeader, 40);
+    cabecalho.Add<Label>(QRectF(0, 0, 100, 16), QStringLiteral("FL. {page}/{pages}"));
+    SubDetail& itens = report->AddSubDetail();
+    itens.AddBand(400);
+    const int quantidade = report == &a ? 5 : 1;  // 3 pages and 1
+    itens.onRecord = [quantidade](int record) { return record < quantidade; };
+  }
+  Report* const reports[] = {&a, &b};
+  const PreparedDocument document = Prepare(reports);
+  ASSERT_EQ(document.pages.size(), 4u);
+
+  QString titulo;
+  bool noTopo = false;
+  int paginas = -1;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+      auto* dialogo = qobject_cast<QPrintPreviewDialog*>(janela);
+      if (!dialogo) continue;
+      titulo = dialogo->windowTitle();
+      noTopo = dialogo->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      if (auto* widget = dialogo->findChild<QPrintPreviewWidget*>()) {
+        widget->updatePreview();
+        paginas = widget->pageCount();
+      }
+      dialogo->reject();
+    }
+  });
+  PrintSettings settings;
+  settings.copies = 0;
+  settings.printerName = QStringLiteral("nenhuma impressora com este nome");
+  QtPrintOutput().Preview(document, settings);
+
+  EXPECT_EQ(titulo, QStringLiteral("DANFe"));
+  EXPECT_TRUE(noTopo);
+  EXPECT_EQ(paginas, 4);
+}
+
+}  // namespace
+}  // namespace danfe::motor
