@@ -10,29 +10,13 @@
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/units.h"
 #include "danfe/motor/motor_teste.h"
+#include "danfe/ferramentas_pdf.h"
 
 namespace danfe::motor {
 namespace {
 
-// Runs a poppler or zbar tool and returns what it printed.
-QString Rodar(const QString& programa, const QStringList& argumentos) {
-  QProcess processo;
-  processo.start(programa, argumentos);
-  if (!processo.waitForFinished(60000) || processo.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << programa.toStdString() << " did not run";
-    return {};
-  }
-  return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-// The value of one "Field: value" line of pdfinfo.
-QString CampoInfo(const QString& saida, const QString& campo) {
-  const auto achado =
-      QRegularExpression(QStringLiteral("^") + campo + QStringLiteral(":\\s*(.*)$"),
-                         QRegularExpression::MultilineOption)
-          .match(saida);
-  return achado.hasMatch() ? achado.captured(1).trimmed() : QString();
-}
+using ::danfe::teste::CampoInfo;
+using ::danfe::teste::Rodar;
 
 const QByteArray kChave = "35240612345678000190550010000012341000012345";
 

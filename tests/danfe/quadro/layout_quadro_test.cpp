@@ -21,6 +21,7 @@
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/layout_falso.h"
 #include "danfe/motor/motor_teste.h"
+#include "danfe/ferramentas_pdf.h"
 #include "nfe/base/data_hora.h"
 #include "nfe/base/erros.h"
 #include "nfe/notas/componente_nfe.h"
@@ -178,23 +179,8 @@ TEST_F(Quadro, ValueBoxesAreNarrowedOnlyInAPDF) {
   EXPECT_EQ(FormularioTeste::reducoesVistas, std::vector<int>({0, 10}));
 }
 
-// Runs a poppler tool and returns what it printed.
-QString Rodar(const QString& programa, const QStringList& argumentos) {
-  QProcess processo;
-  processo.start(programa, argumentos);
-  if (!processo.waitForFinished(60000) || processo.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << programa.toStdString() << " did not run";
-    return {};
-  }
-  return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-QString CampoInfo(const QString& saida, const QString& campo) {
-  const auto achado = QRegularExpression(QStringLiteral("^") + campo + QStringLiteral(":\\s*(.*)$"),
-                                         QRegularExpression::MultilineOption)
-                          .match(saida);
-  return achado.hasMatch() ? achado.captured(1).trimmed() : QString();
-}
+using ::danfe::teste::CampoInfo;
+using ::danfe::teste::Rodar;
 
 TEST_F(Quadro, APDFPerInvoiceInAFolderMadeWithItsParents) {
   QTemporaryDir pasta;
