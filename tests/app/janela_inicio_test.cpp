@@ -50,7 +50,7 @@ TEST_F(InicioJanela, WithoutSysTxtShowsTheConfigurationErrorAndEnds) {
   EscreverArquivo(Pasta() + "/banco.txt", "beleza\n");
   auto janela = NovaJanela(Pasta(), dialogos_);
 
-  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Encerrar);
+  EXPECT_EQ(Iniciar(*janela), TForm1::Inicio::Encerrar);
   EXPECT_EQ(dialogos_.caixas,
             (std::vector<Caixa>{
                 Mensagem(Icone::Erro, "Não existe o arquivo de configuração do sistema")}));
@@ -63,7 +63,7 @@ TEST_F(InicioJanela, AnyOtherStartUpErrorShowsItsTextAndLeavesTheWindowUsable) {
   EscreverArquivo(Pasta() + "/queltra.ini", "[banco]\nporta=abc\n");
   auto janela = NovaJanela(Pasta(), dialogos_);
 
-  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  EXPECT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   ASSERT_EQ(dialogos_.caixas.size(), 1u);
   EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
   EXPECT_TRUE(dialogos_.caixas[0].texto.contains("abc")) << dialogos_.caixas[0].texto.toStdString();
@@ -105,7 +105,7 @@ TEST_F(InicioJanela, TriesTheSecondPasswordWhenTheFirstFailsAndEndsWhenBothFail)
     DialogosGravados dialogos;
     Configurar(caso.senha1, caso.senha2);
     auto janela = NovaJanela(Pasta(), dialogos);
-    EXPECT_EQ(janela->FormCreate(), caso.inicio);
+    EXPECT_EQ(Iniciar(*janela), caso.inicio);
     EXPECT_EQ(dialogos.caixas, caso.caixas);
     // The folder edit is set only once connected.
     const QString pastaInicial = janela->findChild<QLineEdit*>("edtDiretorio")->text();
@@ -134,7 +134,7 @@ TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
   }
   Configurar(kSenhaCerta, kSenhaCerta);
   auto janela = NovaJanela(Pasta(), dialogos_);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   EXPECT_TRUE(dialogos_.caixas.empty());
 
   const QAbstractItemModel* grade = janela->findChild<QTableView*>("DBGrid1")->model();
@@ -157,7 +157,7 @@ TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalForm
     ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
   }
   auto janela = NovaJanela(Pasta(), dialogos_, executavel);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
 
   const QString prefixo = "QUELTRA - ATUALIZADO EM " +
                           QLocale::system().toString(quando.date(), QLocale::ShortFormat) + " - ";
@@ -180,7 +180,7 @@ struct Controle {
 TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
   Configurar(kSenhaCerta, kSenhaCerta);
   auto janela = NovaJanela(Pasta(), dialogos_);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   janela->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
   EXPECT_EQ(janela->size(), QSize(1306, 475));

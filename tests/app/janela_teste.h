@@ -113,6 +113,20 @@ inline std::unique_ptr<TForm1> NovaJanela(const QString& pasta, Dialogos& dialog
   return std::make_unique<TForm1>(std::move(opcoes));
 }
 
+// Runs the start-up and waits for its worker and the grid's first page: the state
+// the start-up ended in (Conectando only when it did not end within the time).
+[[nodiscard]] inline TForm1::Inicio Iniciar(TForm1& janela) {
+  if (janela.FormCreate() == TForm1::Inicio::Conectando) {
+    // Not ending in time shows as Conectando (or a search still pending) to the caller.
+    (void)QTest::qWaitFor(
+        [&janela] {
+          return janela.EstadoInicio() != TForm1::Inicio::Conectando && !janela.BuscaPendente();
+        },
+        60000);
+  }
+  return janela.EstadoInicio();
+}
+
 // Lets the window's threads answer; false when they did not within the time.
 [[nodiscard]] inline bool EsperarOcioso(const TForm1& janela) {
   return QTest::qWaitFor(
