@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +145,64 @@ TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
   EXPECT_EQ(grade->index(0, 2).data().toString(), "35160312345678000199550010000000101000012345");
   EXPECT_EQ(grade->index(0, 1).data().toString(), "(BLOB)");  // the XML is never read
   EXPECT_TRUE(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText().isEmpty());
+}
+
+// On a large archive an old table's migration takes minutes. Here a reader holds the
+// table so the migration waits as long as the test wants: the window says what it
+// waits for, stays usable, and closing it stops the migration at the server, leaving
+// the table as it was for the next start to migrate.
+TEST_F(InicioJanela, AMigrationIsShownAndClosingTheWindowStopsItForTheNextStart) {
+  const QString nome = QStringLiteral("leitor_inicio");
+  QSqlDatabase leitor = archive::AbrirConexao(banco_->Configuracao(), nome);
+  auto tipoArqXML = [&leitor] {
+    QSqlQuery coluna = Executar(leitor, "SHOW COLUMNS FROM CadXML LIKE 'ArqXML'");
+    return coluna.next() ? coluna.value(1).toString().toLower() : QString();
+  };
+  Executar(leitor, "DROP TABLE IF EXISTS CadXML");
+  Executar(leitor,
+           "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT,            ArqXML BLOB, "
+           "Chave VARCHAR(45),   UF INT(2),  AnoMes INT(4), CNPJ VARCHAR(20),   NumNota INT, "
+           "PRIMARY KEY (CodXML)) ENGINE = MyISAM ROW_FORMAT = DEFAULT  ");
+  Executar(leitor, "INSERT INTO CadXML (Chave, NumNota) VALUES ('k1', 1)");
+  ASSERT_TRUE(leitor.transaction());
+  Executar(leitor, "SELECT COUNT(*) FROM CadXML");  // held until the commit
+
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  janela->show();
+  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Conectando);
+  auto* situacao = janela->findChild<QLabel*>("lblSituacao");
+  ASSERT_NE(situacao, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return situacao->isVisible() && situacao->text().contains("Atualizando"); }, 30000))
+      << situacao->text().toStdString();
+  EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->maximum(), 0);  // a busy bar
+  EXPECT_EQ(janela->EstadoInicio(), TForm1::Inicio::Conectando);
+  // The window answers meanwhile.
+  QTemporaryDir notas;
+  EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
+  janela->findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
+  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText(),
+            notas.path() + "/a-nfe.xml");
+
+  QElapsedTimer relogio;
+  relogio.start();
+  janela.reset();
+  EXPECT_LT(relogio.elapsed(), 10000);
+  ASSERT_TRUE(leitor.commit());
+  EXPECT_EQ(tipoArqXML(), "blob");
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  auto seguinte = NovaJanela(Pasta(), dialogos_);
+  ASSERT_EQ(Iniciar(*seguinte), TForm1::Inicio::Pronto);
+  EXPECT_EQ(tipoArqXML(), "longblob");
+  EXPECT_FALSE(seguinte->findChild<QLabel*>("lblSituacao")->isVisible());
+  EXPECT_EQ(seguinte->findChild<QProgressBar*>("Gauge1")->maximum(), 100);
+  EXPECT_EQ(seguinte->findChild<QTableView*>("DBGrid1")->model()->rowCount(), 1);
+  EXPECT_TRUE(dialogos_.caixas.empty());
+  leitor = {};
+  archive::FecharConexao(nome);
 }
 
 TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalFormats) {
