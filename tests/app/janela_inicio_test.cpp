@@ -39,6 +39,17 @@ class InicioJanela : public ::testing::Test {
     EscreverConfiguracao(Pasta(), banco_->Configuracao(), senha1, senha2);
   }
 
+  // Lists a folder of one invoice file through the window: a handler that needs no
+  // database still works.
+  static void ListarUmaPasta(TForm1& janela) {
+    QTemporaryDir notas;
+    EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
+    janela.findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
+    QTest::mouseClick(janela.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(janela.findChild<QPlainTextEdit*>("memLista")->toPlainText(),
+              notas.path() + "/a-nfe.xml");
+  }
+
   static BancoTeste* banco_;
   QTemporaryDir pasta_;
   DialogosGravados dialogos_;
@@ -76,12 +87,7 @@ TEST_F(InicioJanela, AnyOtherStartUpErrorShowsItsTextAndLeavesTheWindowUsable) {
   ASSERT_EQ(dialogos_.caixas.size(), 2u);
   EXPECT_EQ(dialogos_.caixas[1].tipo, Caixa::Tipo::Erro);
   // ... and the others still work.
-  QTemporaryDir notas;
-  EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
-  janela->findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
-  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText(),
-            notas.path() + "/a-nfe.xml");
+  ListarUmaPasta(*janela);
 }
 
 struct CasoSenhas {
@@ -179,12 +185,7 @@ TEST_F(InicioJanela, AMigrationIsShownAndClosingTheWindowStopsItForTheNextStart)
   EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->maximum(), 0);  // a busy bar
   EXPECT_EQ(janela->EstadoInicio(), TForm1::Inicio::Conectando);
   // The window answers meanwhile.
-  QTemporaryDir notas;
-  EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
-  janela->findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
-  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText(),
-            notas.path() + "/a-nfe.xml");
+  ListarUmaPasta(*janela);
 
   QElapsedTimer relogio;
   relogio.start();
