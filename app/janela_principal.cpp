@@ -355,9 +355,13 @@ void TForm1::GarantirTrabalhadores() {
           modelo_->AplicarPagina(pedido, std::move(pagina));
         },
         [this](const archive::PedidoPagina& pedido, const QString& erro) {
+          if (!modelo_->Vigente(pedido)) return;
+          // The request stays open while the box is: the view, still at the end of
+          // the rows, would ask again at once and stack a box on the box.
+          dialogos_->Erro(this, erro);
           // A failed search leaves the grid empty until a later search succeeds; a
           // failed next page keeps the rows shown, and the next scroll asks again.
-          if (modelo_->FalharPagina(pedido)) dialogos_->Erro(this, erro);
+          modelo_->FalharPagina(pedido);
         });
   }
   if (!importacao_) {
@@ -374,9 +378,9 @@ void TForm1::PedirPagina(const archive::PedidoPagina& pedido) {
   QMetaObject::invokeMethod(
       this,
       [this, pedido] {
-        if (modelo_->FalharPagina(pedido)) {
-          dialogos_->Erro(this, QStringLiteral("Não há conexão com o banco de dados."));
-        }
+        if (!modelo_->Vigente(pedido)) return;
+        dialogos_->Erro(this, QStringLiteral("Não há conexão com o banco de dados."));
+        modelo_->FalharPagina(pedido);
       },
       Qt::QueuedConnection);
 }

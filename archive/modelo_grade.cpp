@@ -93,6 +93,11 @@ bool ModeloGrade::AplicarPagina(const PedidoPagina& pedido, PaginaGrade pagina) 
   return true;
 }
 
+bool ModeloGrade::Vigente(const PedidoPagina& pedido) const {
+  if (pedido.Continuacao()) return continuando_ && pedido.bilhete == bilheteLinhas_;
+  return pedido.bilhete == bilhete_;
+}
+
 bool ModeloGrade::FalharPagina(const PedidoPagina& pedido) {
   if (pedido.Continuacao()) {
     if (!continuando_ || pedido.bilhete != bilheteLinhas_) return false;

@@ -63,6 +63,8 @@ class ModeloGrade : public QAbstractTableModel {
   // The answer to `pedido`. A first page replaces the rows, a next page is added to
   // them. Returns false (and changes nothing) when the answer is stale.
   bool AplicarPagina(const PedidoPagina& pedido, PaginaGrade pagina);
+  // Whether an answer to `pedido` would still be used.
+  bool Vigente(const PedidoPagina& pedido) const;
   // `pedido` failed. A first page leaves the grid empty (what it showed belongs to
   // another search); a next page leaves the rows shown, and the next fetchMore asks
   // again. Returns false when the request was stale, so its error need not be shown.

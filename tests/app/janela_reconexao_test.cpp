@@ -98,9 +98,11 @@ TEST_F(ReconexaoJanela, TheGridPagesOnAcrossARestartAndKeepsItsRowsWhileTheServe
   EXPECT_EQ(LinhasNaGrade(), 2 * archive::ModeloGrade::kTamanhoPagina);
   EXPECT_TRUE(dialogos_.caixas.empty());
 
-  // Away: one error box, the rows shown stay.
+  // Away: one error box, however the view asks for rows while it is open; the rows
+  // shown stay.
+  dialogos_.msAberta = 1000;
   servidor_->Parar();
-  RolarAteOFim();
+  QTest::keyClick(Controle<QTableView>("DBGrid1"), Qt::Key_End, Qt::ControlModifier);
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(LinhasNaGrade(), 2 * archive::ModeloGrade::kTamanhoPagina);
   ASSERT_EQ(dialogos_.caixas.size(), 1u);

@@ -73,6 +73,8 @@ class DialogosGravados final : public Dialogos {
   }
   void Erro(QWidget*, const QString& texto) override {
     caixas.push_back({Caixa::Tipo::Erro, Icone::Erro, texto});
+    // A real box runs the event loop until it is closed: the window goes on meanwhile.
+    if (msAberta > 0) QTest::qWait(msAberta);
   }
   std::optional<QString> EscolherPasta(QWidget*, const QString& inicio) override {
     iniciosPasta.push_back(inicio);
@@ -80,6 +82,7 @@ class DialogosGravados final : public Dialogos {
   }
 
   std::vector<Caixa> caixas;
+  int msAberta = 0;  // how long an error box stays open
   std::optional<QString> respostaPasta;
   std::vector<QString> iniciosPasta;
 };

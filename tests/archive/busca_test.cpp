@@ -203,8 +203,10 @@ TEST_F(BuscaTest, AFailedNextPageKeepsTheRowsShownAndIsAskedForAgain) {
   modelo.Buscar(QStringLiteral("lote1"));
   const PedidoPagina busca = pedidos_.front();
   pedidos_.clear();
+  EXPECT_TRUE(modelo.Vigente(antiga));  // its rows are still shown
   EXPECT_TRUE(modelo.FalharPagina(busca));
   EXPECT_EQ(modelo.rowCount(), 0);
+  EXPECT_FALSE(modelo.Vigente(antiga));
   EXPECT_FALSE(modelo.FalharPagina(antiga));
   EXPECT_FALSE(modelo.AplicarPagina(antiga, LerPagina(Db(), antiga.filtro, antiga.apos, 10)));
   EXPECT_EQ(modelo.rowCount(), 0);
