@@ -68,8 +68,9 @@ Registro& Configuracoes() {
 }
 
 // Tries each password on `db` (already given host, port, database, user and waits)
-// and sets the session's mode. Raises ErroConexao with the last reason.
-void Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
+// and sets the session's mode. Returns the password that connected; raises
+// ErroConexao with the last reason.
+std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
   std::string detalhe = "nenhuma senha configurada";
   for (const std::string& senha : config.senhas) {
     db.setPassword(QString::fromStdString(senha));
@@ -82,7 +83,7 @@ void Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
         db.close();
         break;
       }
-      return;
+      return senha;
     }
     // The driver's text names the user and whether a password was used, never it.
     detalhe = db.lastError().text().toStdString();
@@ -137,19 +138,22 @@ QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeCo
   db.setUserName(QString::fromStdString(config.usuario));
   // 0 would mean "wait for ever" to the client library: never ask for that.
   const int conexao = config.segundosConexao > 0 ? config.segundosConexao : 10;
-  const int leitura = config.segundosLeitura > 0 ? config.segundosLeitura : 30;
+  const int leitura = config.segundosLeitura > 0 ? config.segundosLeitura : 20;
   db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
                                       "MYSQL_OPT_WRITE_TIMEOUT=%2")
                            .arg(conexao)
                            .arg(leitura));
+  ConfiguracaoBanco reabertura = config;
   try {
-    Conectar(db, config);
+    // Reopening tries only the password that worked: against a server that does not
+    // answer, every password tried costs the whole connection time limit.
+    reabertura.senhas = {Conectar(db, config)};
   } catch (const ErroConexao&) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nomeConexao);
     throw;
   }
-  Configuracoes().Guardar(nomeConexao, config);
+  Configuracoes().Guardar(nomeConexao, reabertura);
   return db;
 }
 

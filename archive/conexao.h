@@ -43,8 +43,9 @@ class ErroBanco : public std::runtime_error {
 // Opens a QMYSQL connection named `nomeConexao` (replacing any earlier connection of
 // that name), trying each password of `config` in turn, with the waits of `config`
 // for connecting, reading and writing. The session runs in a strict SQL mode and
-// utf8mb4, so a value too long for its column is refused, never cut. The settings are
-// kept (in memory only) so ReabrirConexao can open it again. Raises ErroConexao when
+// utf8mb4, so a value too long for its column is refused, never cut. The settings, with
+// the password that connected, are kept (in memory only) so ReabrirConexao can open
+// it again. Raises ErroConexao when
 // every password fails.
 QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao);
 

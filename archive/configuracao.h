@@ -29,7 +29,7 @@ struct ConfiguracaoBanco {
   // archive's statements answer in well under a second; the table's migration at
   // start-up opens its own connection with a longer wait.
   int segundosConexao = 10;
-  int segundosLeitura = 30;
+  int segundosLeitura = 20;
 };
 
 // "C:\bkp\" on Windows; elsewhere the folder named by QUELTRA_BKP, else $HOME/bkp/.
