@@ -32,13 +32,15 @@ QString Chave(const QString& nomeArquivo) { return nomeArquivo.left(44); }
 
 class FluxoJanela : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_fluxo"); }
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a server that did not start.
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
   }
 
   void SetUp() override {
+    if (banco_ == nullptr) banco_ = new BancoTeste("janela_fluxo");
     EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
     janela_ = NovaJanela(executavel_.path(), dialogos_);
     ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);

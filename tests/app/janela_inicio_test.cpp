@@ -28,7 +28,11 @@ const std::string kSenhaErrada = "nao-e-esta";
 
 class InicioJanela : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_inicio"); }
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a server that did not start.
+  void SetUp() override {
+    if (banco_ == nullptr) banco_ = new BancoTeste("janela_inicio");
+  }
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;

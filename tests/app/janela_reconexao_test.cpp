@@ -27,12 +27,15 @@ const QString kPerdida = QStringLiteral("conexão com o servidor perdida: ");
 
 class ReconexaoJanela : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a server that did not start.
+  static void PrepararSuite() {
     servidor_ = &archive::teste::ServidorDoExecutavel();
     config_ = servidor_->Configuracao("janela_reconexao");
   }
 
   void SetUp() override {
+    if (servidor_ == nullptr) PrepararSuite();
     archive::PrepararTabela(Db());
     Executar(Db(), "DELETE FROM CadXML");
     Executar(Db(), QStringLiteral("INSERT INTO CadXML (Chave, NumNota) SELECT CONCAT('35', "

@@ -14,12 +14,14 @@ using teste::Executar;
 
 class ConexaoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { banco_ = new teste::BancoTeste("conexao"); }
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a server that did not start.
   static void TearDownTestSuite() {
     FecharConexao(kNome);
     delete banco_;
   }
   void SetUp() override {
+    if (banco_ == nullptr) banco_ = new teste::BancoTeste("conexao");
     QSqlDatabase db = AbrirConexao(banco_->Configuracao(), kNome);
     Executar(db, QStringLiteral("DROP TABLE IF EXISTS CadXML"));
   }

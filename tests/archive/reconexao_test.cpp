@@ -22,7 +22,9 @@ using teste::Executar;
 
 class ReconexaoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a server that did not start.
+  static void PrepararSuite() {
     servidor_ = &teste::ServidorDoExecutavel();
     config_ = servidor_->Configuracao("reconexao");
     QSqlDatabase db = AbrirConexao(config_, kPreparo);
@@ -34,7 +36,10 @@ class ReconexaoTest : public ::testing::Test {
     db = {};
     FecharConexao(kPreparo);
   }
-  void SetUp() override { db_ = AbrirConexao(config_, kNome); }
+  void SetUp() override {
+    if (servidor_ == nullptr) PrepararSuite();
+    db_ = AbrirConexao(config_, kNome);
+  }
   void TearDown() override {
     servidor_->Descongelar();
     servidor_->Iniciar();  // harmless when running
