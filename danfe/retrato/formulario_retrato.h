@@ -213,9 +213,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 
   // Item column titles.
   motor::Label* lblDadosDoProduto = nullptr;
-  motor::Label* rlmCodProd = nullptr;
+  motor::Memo* rlmCodProd = nullptr;
   motor::Line* rlsDivProd = nullptr;
-  motor::Label* rlmDescricaoProduto = nullptr;
+  motor::Memo* rlmDescricaoProduto = nullptr;
   motor::Label* lblCST = nullptr;
   motor::Label* lblValorTotal = nullptr;
   motor::Label* lblPercValorDesc = nullptr;

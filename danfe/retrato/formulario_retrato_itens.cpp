@@ -39,6 +39,14 @@ Label* Caption(Band& band, double x, double y, double w, const QString& texto) {
   return l;
 }
 
+// A caption that wraps onto a second line when its column is narrow.
+motor::Memo* LegendaQuebrada(Band& band, double x, double w) {
+  motor::Memo* m = band.Add<motor::Memo>(QRectF(x, 18, w, 8), QString());
+  m->font.height = 7;
+  m->alignment = Qt::AlignHCenter;
+  return m;
+}
+
 std::string Aliquota(nfe::cur valor) { return Moeda(valor); }
 
 }  // namespace
@@ -74,9 +82,9 @@ void TfrlDANFeRLRetrato::CriarItens() {
   lblDadosDoProduto = TituloBloco(h, 0, QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"));
   h.Add<motor::FilledRect>(QRectF(0, 12, 740, 19), kCinzaClaro);
   h.Add<motor::Frame>(QRectF(0, 12, 740, 19));
-  rlmCodProd = Caption(h, 1, 18, 54, QString());
+  rlmCodProd = LegendaQuebrada(h, 1, 54);
   rlsDivProd = h.Add<Line>(QPointF(56, 12), QPointF(56, 31));
-  rlmDescricaoProduto = Caption(h, 58, 18, 182, QString());
+  rlmDescricaoProduto = LegendaQuebrada(h, 58, 182);
   for (const Coluna& c : kColunas) {
     const double topo = c.divisor == 714 ? 21 : 12;
     h.Add<Line>(QPointF(c.divisor, topo), QPointF(c.divisor, 31));
@@ -166,24 +174,19 @@ void TfrlDANFeRLRetrato::AjustarColunasItens() {
   LinhaDescricao->p1.setX(divisor);
   LinhaDescricao->p2.setX(divisor);
   LinhaDescricao->rect = QRectF(LinhaDescricao->p1, LinhaDescricao->p2).normalized();
-  rlmDescricaoProduto->rect = QRectF(divisor + 2, 18, kDivisorNCM - divisor - 3, 7);
+  rlmDescricaoProduto->rect = QRectF(divisor + 2, 18, kDivisorNCM - divisor - 3, 8);
 
-  auto legenda = [](Label* l, double larguraLegenda, const QString& longa, const QString& curta,
-                    double umaLinhaAcima) {
-    l->text = larguraLegenda > (longa.startsWith(QStringLiteral("CÓDIGO")) ? 113 : 72) ? longa : curta;
-    if (larguraLegenda > umaLinhaAcima) {
-      l->rect.moveTop(18);
-      l->rect.setHeight(7);
-    } else {
-      // Two lines: break the caption at its "/ ".
-      l->text.replace(QStringLiteral(" / "), QStringLiteral(" /\n"));
-      l->rect.moveTop(14);
-      l->rect.setHeight(14);
-    }
+  // One line at top 18 when the column is wide enough, else two from top 14.
+  auto legenda = [](motor::Memo* m, double minimoTextoLongo, const QString& longa, const QString& curta,
+                    double minimoUmaLinha) {
+    const double larguraColuna = m->rect.width();
+    m->text = larguraColuna > minimoTextoLongo ? longa : curta;
+    if (larguraColuna > minimoUmaLinha) m->rect = QRectF(m->rect.left(), 18, larguraColuna, 8);
+    else m->rect = QRectF(m->rect.left(), 14, larguraColuna, 16);
   };
-  legenda(rlmCodProd, rlmCodProd->rect.width(), QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"),
-          QStringLiteral("CÓDIGO DO PROD. / SERV."), 90);
-  legenda(rlmDescricaoProduto, rlmDescricaoProduto->rect.width(), QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"),
+  legenda(rlmCodProd, 113, QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"), QStringLiteral("CÓDIGO DO PROD. / SERV."),
+          90);
+  legenda(rlmDescricaoProduto, 72, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"),
           QStringLiteral("DESCR. PROD. / SERV."), 128);
   rlmDescricao->rect.setLeft(divisor + 2);
   rlmDescricao->rect.setRight(kDivisorNCM - 24);
