@@ -82,8 +82,9 @@ const PdfInfo kInfo{QStringLiteral("DANFE - Nota fiscal nº 000.001.234"), QStri
 
 // 1 page: header (156 controls), footer (3), 5 item lines of 27: 294 controls.
 constexpr int kItensUmaPagina = 5;
-// 20 pages of 53 item lines under the header (1 400 controls a page), 33 on the first.
-constexpr int kItensVintePaginas = 33 + 19 * 53;
+// 20 pages: 44 item lines on the first (above the footer), 59 on each later page
+// (about 1 750 controls a page).
+constexpr int kItensVintePaginas = 44 + 19 * 59;
 
 void BM_Preparar_UmaPagina(benchmark::State& state) {
   RelatorioSintetico relatorio(kItensUmaPagina);

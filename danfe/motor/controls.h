@@ -3,6 +3,9 @@
 // front. Layout code creates them through Band (band.h), keeps the returned pointer
 // and changes texts, fonts, positions and visibility in the band's events.
 //
+// Texts are not clipped to their rectangle (clipping every text costs a clip path in a
+// PDF); a layout keeps texts inside their boxes by width, font or a memo's lines.
+//
 // Growth: a Label with autoSize and a Memo with grows take the height of their lines.
 // The band grows by the most any of its visible controls grew, and a control anchored
 // to the bottom (VerticalAnchor) follows: Bottom moves down by that growth, Stretch

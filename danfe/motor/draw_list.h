@@ -93,6 +93,7 @@ struct PreparedPage {
 
 struct PreparedDocument {
   std::vector<PreparedPage> pages;
+  QString title;  // the first report's title: the print job's name
 };
 
 }  // namespace danfe::motor

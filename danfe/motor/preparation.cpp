@@ -13,10 +13,11 @@ class PageFiller {
  public:
   PageFiller(Report& report, int reportIndex, std::vector<PreparedPage>& pages)
       : report_(report), reportIndex_(reportIndex), pages_(pages), fonts_(FontBook::Instance()),
-        area_(report.ContentArea()), firstPage_(static_cast<int>(pages.size())) {}
+        firstPage_(static_cast<int>(pages.size())) {}
 
   void Run() {
     if (report_.beforePrepare) report_.beforePrepare(report_);
+    area_ = report_.ContentArea();  // the event may have set the margins
     StartPage();
     for (Band* band : OfKind(BandKind::Title)) Flow(*band, -1);
     titlesDone_ = true;
@@ -137,7 +138,7 @@ class PageFiller {
   const int reportIndex_;
   std::vector<PreparedPage>& pages_;
   FontBook& fonts_;
-  const QRectF area_;
+  QRectF area_;
   const int firstPage_;  // index in pages_ of the report's first page
 
   int pageNumber_ = 0;
@@ -153,6 +154,7 @@ class PageFiller {
 
 PreparedDocument Prepare(std::span<Report* const> reports) {
   PreparedDocument document;
+  if (!reports.empty()) document.title = reports.front()->title;
   for (size_t i = 0; i < reports.size(); ++i)
     PageFiller(*reports[i], static_cast<int>(i), document.pages).Run();
   return document;

@@ -13,13 +13,13 @@ namespace danfe::motor {
 namespace {
 
 // A printer set up for settings, drawing from the paper's corner in A4 portrait.
-void Configure(QPrinter& printer, const PrintSettings& settings) {
+void Configure(QPrinter& printer, const PreparedDocument& document, const PrintSettings& settings) {
   const QString name = MatchPrinterName(settings.printerName, QPrinterInfo::availablePrinterNames());
   if (!name.isEmpty()) printer.setPrinterName(name);
   printer.setCopyCount(EffectiveCopies(settings.copies));
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-  if (!settings.jobName.isEmpty()) printer.setDocName(settings.jobName);
+  printer.setDocName(settings.jobName.isEmpty() ? document.title : settings.jobName);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ QString MatchPrinterName(const QString& requested, const QStringList& available)
 
 void QtPrintOutput::Preview(const PreparedDocument& document, const PrintSettings& settings) {
   QPrinter printer(QPrinter::HighResolution);
-  Configure(printer, settings);
+  Configure(printer, document, settings);
   QPrintPreviewDialog dialog(&printer);
   dialog.setWindowTitle(settings.previewTitle);
   if (settings.previewOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -45,7 +45,7 @@ void QtPrintOutput::Preview(const PreparedDocument& document, const PrintSetting
 
 bool QtPrintOutput::Print(const PreparedDocument& document, const PrintSettings& settings) {
   QPrinter printer(QPrinter::HighResolution);
-  Configure(printer, settings);
+  Configure(printer, document, settings);
   if (settings.showPrintDialog) {
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted) return false;

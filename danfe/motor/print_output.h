@@ -14,7 +14,7 @@ struct PrintSettings {
   QString printerName;  // empty: the default printer; unknown names are ignored
   int copies = 1;       // below 1 prints one copy
   bool showPrintDialog = false;  // direct printing only
-  QString jobName;               // the print job's name
+  QString jobName;               // the print job's name; empty: the document's title
   QString previewTitle = QStringLiteral("DANFe");
   bool previewOnTop = true;      // keep the preview above other windows
 };

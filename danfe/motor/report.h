@@ -34,7 +34,7 @@ class Report {
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
 
-  QString title;  // the print job's name
+  QString title;  // the print job's name (a composite job takes its first report's)
   QMarginsF marginsMm{10, 10, 10, 10};
 
   // Runs once when preparation starts, before any band is measured.

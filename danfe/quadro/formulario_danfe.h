@@ -1,7 +1,8 @@
 // The report form every DANFE layout derives from. A form lives for one invoice of one
 // print request: it holds the invoice (not owned), a private copy of the settings it
-// was handed and the limits of the additional-data boxes, so what a layout changes
-// while filling one invoice never carries over to the next.
+// was handed, the limits of the additional-data boxes and its report, whose bands the
+// layout adds when it is built and fills in the report's events. So what a layout
+// changes while filling one invoice never carries over to the next.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/layout_danfe.h"
 #include "danfe/componente/parametros_danfe.h"
+#include "danfe/motor/report.h"
 #include "nfe/modelo/modelo.h"
 
 namespace danfe {
@@ -19,7 +21,7 @@ enum class TLimitesDadosAdicionais { Retrato = 1, Paisagem = 2 };
 class TfrlDANFeRL : public FormularioDANFE {
  public:
   // dono is the component that asked for the print; it must outlive the form.
-  explicit TfrlDANFeRL(TVexaNFeDANFeRL& dono) : dono_(&dono) {}
+  explicit TfrlDANFeRL(TVexaNFeDANFeRL& dono) : dono_(&dono) { RLNFe.title = QStringLiteral("DANFe"); }
 
   // Takes the invoice (which must outlive the form) and a copy of the settings.
   void Receber(const nfe::TNFe& nfe, const ParametrosDANFE& parametros) {
@@ -53,6 +55,9 @@ class TfrlDANFeRL : public FormularioDANFE {
   std::string ManterInfContr() const;
   std::string ManterObsFisco() const;
   std::string ManterProcreferenciado() const;
+
+  motor::Report RLNFe;  // A4 portrait, the layout's bands
+  bool PreviewAcimaDasJanelas = false;  // keep the preview window above the others
 
  protected:
   int FMaxLinhasInfAd = 0;              // lines of the first page's additional-data box

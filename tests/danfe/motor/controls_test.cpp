@@ -88,7 +88,8 @@ TEST(Memo, ShowsOnlyWholeLinesUnlessItGrows) {
   EXPECT_DOUBLE_EQ(memo.ContentHeight(FontBook::Instance()), 2.9 * linha);
 
   memo.grows = true;
-  const auto textos = TextosDe(Desenhar(memo));
+  const auto ops = Desenhar(memo);
+  const auto textos = TextosDe(ops);
   ASSERT_EQ(textos.size(), 4u);
   EXPECT_DOUBLE_EQ(memo.ContentHeight(FontBook::Instance()), 4 * linha);
   EXPECT_EQ(textos[3]->text, QStringLiteral("quatro"));
@@ -204,7 +205,8 @@ TEST(Code128, BarsFillTheRectangleInsideTheMargins) {
   EXPECT_NEAR(direita, 748, 1e-4);
 
   barras.showText = true;
-  const auto comTexto = TextosDe(Desenhar(barras));
+  const auto opsComTexto = Desenhar(barras);
+  const auto comTexto = TextosDe(opsComTexto);
   ASSERT_EQ(comTexto.size(), 1u);
   EXPECT_EQ(comTexto[0]->text, QString::fromLatin1(kChave));
   barras.data.clear();

@@ -115,7 +115,8 @@ TEST_P(ItensEmPaginas, ItemsFlowInOrderWithHeadersOnEveryPageAndTheFooterOnTheFi
 
 TEST(Preparacao, FooterAtTheBottomKeepsToTheBottomMargin) {
   RelatorioTeste relatorio(100, 3);
-  relatorio.report.marginsMm = QMarginsF(7, 7, 7, 10);
+  // Margins come from settings when preparation starts.
+  relatorio.report.beforePrepare = [](Report& report) { report.marginsMm = QMarginsF(7, 7, 7, 10); };
   const PreparedDocument document = Prepare(relatorio.report);
   const BandPlacement* rodape = document.pages.at(0).Find(&relatorio.rodape);
   ASSERT_NE(rodape, nullptr);
@@ -239,8 +240,11 @@ TEST(Preparacao, CompositeJobNumbersThePagesOfEachReportFromOne) {
     };
     ++indice;
   }
+  a.report.title = QStringLiteral("primeira");
+  b.report.title = QStringLiteral("segunda");
   Report* const reports[] = {&a.report, &b.report, &c.report};
   const PreparedDocument document = Prepare(reports);
+  EXPECT_EQ(document.title, QStringLiteral("primeira"));
 
   std::vector<std::tuple<int, int, int>> paginas;  // report, number, count
   for (const PreparedPage& page : document.pages)
