@@ -313,6 +313,15 @@ TEST(Preparacao, BandThatFitsItsContentTakesTheLowestControlsBottom) {
   EXPECT_DOUBLE_EQ(document.pages.at(0).Find(&relatorio.colunas)->rect.height(), 31);
 }
 
+TEST(Preparacao, ControlBroughtToFrontIsDrawnLast) {
+  RelatorioTeste relatorio(100, 0);
+  Label* codigo = relatorio.cabecalho.Add<Label>(QRectF(0, 0, 50, 13), QStringLiteral("CODIGO"));
+  relatorio.cabecalho.Add<Label>(QRectF(0, 0, 50, 13), QStringLiteral("STATUS"));
+  relatorio.cabecalho.BringToFront(codigo);
+  const QStringList textos = Textos(Prepare(relatorio.report).pages.at(0));
+  EXPECT_GT(textos.indexOf(QStringLiteral("CODIGO")), textos.indexOf(QStringLiteral("STATUS")));
+}
+
 TEST(Preparacao, DetailBandsAreNotAcceptedOutsideASubDetail) {
   Report report;
   EXPECT_THROW(report.AddBand(BandKind::Detail, 10), std::invalid_argument);
