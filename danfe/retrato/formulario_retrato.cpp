@@ -16,34 +16,35 @@ using motor::Label;
 
 TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(TVexaNFeDANFeRL& dono) : TfrlDANFeRL(dono) {
   AjustarLimitesDadosAdicionais(TLimitesDadosAdicionais::Retrato);
-  relatorio_.title = QStringLiteral("Danfe Retrato");
-  relatorio_.marginsMm = QMarginsF(7, 7, 7, 7);
+  RLNFe.title = QStringLiteral("Danfe Retrato");
+  PreviewAcimaDasJanelas = true;
+  RLNFe.marginsMm = QMarginsF(7, 7, 7, 7);
 
-  rlbReciboHeader = &relatorio_.AddBand(BandKind::PageHeader, 57);
-  rlbDivisaoRecibo = &relatorio_.AddBand(BandKind::PageHeader, 16);
-  rlbEmitente = &relatorio_.AddBand(BandKind::PageHeader, 182);
-  rlbDestinatario = &relatorio_.AddBand(BandKind::Title, 108);
-  rlbEntrega = &relatorio_.AddBand(BandKind::Title, 46);
-  rlbRetirada = &relatorio_.AddBand(BandKind::Title, 46);
-  rlbFaturaReal = &relatorio_.AddBand(BandKind::Title, 46);
-  rlbFatura = &relatorio_.AddBand(BandKind::Title, 252);
-  rlbImposto = &relatorio_.AddBand(BandKind::Title, 79);
-  rlbTransp = &relatorio_.AddBand(BandKind::Title, 110);
-  rlbCancelada = &relatorio_.AddBand(BandKind::ColumnHeader, 30);
-  rlbAvisoContingencia = &relatorio_.AddBand(BandKind::ColumnHeader, 36);
-  rlbCabecalhoItens = &relatorio_.AddBand(BandKind::ColumnHeader, 31);
-  subItens = &relatorio_.AddSubDetail();
+  rlbReciboHeader = &RLNFe.AddBand(BandKind::PageHeader, 57);
+  rlbDivisaoRecibo = &RLNFe.AddBand(BandKind::PageHeader, 16);
+  rlbEmitente = &RLNFe.AddBand(BandKind::PageHeader, 182);
+  rlbDestinatario = &RLNFe.AddBand(BandKind::Title, 108);
+  rlbEntrega = &RLNFe.AddBand(BandKind::Title, 46);
+  rlbRetirada = &RLNFe.AddBand(BandKind::Title, 46);
+  rlbFaturaReal = &RLNFe.AddBand(BandKind::Title, 46);
+  rlbFatura = &RLNFe.AddBand(BandKind::Title, 252);
+  rlbImposto = &RLNFe.AddBand(BandKind::Title, 79);
+  rlbTransp = &RLNFe.AddBand(BandKind::Title, 110);
+  rlbCancelada = &RLNFe.AddBand(BandKind::ColumnHeader, 30);
+  rlbAvisoContingencia = &RLNFe.AddBand(BandKind::ColumnHeader, 36);
+  rlbCabecalhoItens = &RLNFe.AddBand(BandKind::ColumnHeader, 31);
+  subItens = &RLNFe.AddSubDetail();
   rlbItens = &subItens->AddBand(12);
   RLBandInfAd = &subItens->AddBand(14);
-  rlbContinuacaoInformacoesComplementares = &relatorio_.AddBand(BandKind::Summary, 41);
+  rlbContinuacaoInformacoesComplementares = &RLNFe.AddBand(BandKind::Summary, 41);
   // All footers rest on the foot of page 1, the ISSQN block right above the
   // additional data and the stub (when it goes at the bottom) under it.
-  rlbISSQN = &relatorio_.AddBand(BandKind::PageFooterAtBottom, 52);
-  rlbDadosAdicionais = &relatorio_.AddBand(BandKind::PageFooterAtBottom, 169);
-  rlbDivisaoReciboRodape = &relatorio_.AddBand(BandKind::PageFooterAtBottom, 16);
-  rlbReciboRodape = &relatorio_.AddBand(BandKind::PageFooterAtBottom, 57);
+  rlbISSQN = &RLNFe.AddBand(BandKind::PageFooterAtBottom, 52);
+  rlbDadosAdicionais = &RLNFe.AddBand(BandKind::PageFooterAtBottom, 169);
+  rlbDivisaoReciboRodape = &RLNFe.AddBand(BandKind::PageFooterAtBottom, 16);
+  rlbReciboRodape = &RLNFe.AddBand(BandKind::PageFooterAtBottom, 57);
 
-  rliMarcaDagua1 = relatorio_.AddPageControl<motor::Image>(QRectF(241, 300, 327, 234));
+  rliMarcaDagua1 = RLNFe.AddPageControl<motor::Image>(QRectF(241, 300, 327, 234));
   rliMarcaDagua1->fit = motor::Image::Fit::Scale;
 
   CriarCanhoto(canhotoTopo, *rlbReciboHeader, *rlbDivisaoRecibo);
@@ -72,8 +73,8 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(TVexaNFeDANFeRL& dono) : TfrlDANFeRL(dono
   };
   rlbItens->beforePrint = [this](Band&, motor::PrintEvent&) { rlbItensBeforePrint(); };
   rlbItens->afterPrint = [this](Band&, const motor::PrintEvent&) { rlbItensAfterPrint(); };
-  relatorio_.beforePrepare = [this](motor::Report&) { RLNFeBeforePrint(); };
-  relatorio_.pageFinished = [this](motor::Report&, const motor::PageEvent& evento) {
+  RLNFe.beforePrepare = [this](motor::Report&) { RLNFeBeforePrint(); };
+  RLNFe.pageFinished = [this](motor::Report&, const motor::PageEvent& evento) {
     PosicionarMarcaDagua(evento);
   };
 }
@@ -145,10 +146,10 @@ void TfrlDANFeRLRetrato::Dispor(GradeLinhas& grade, double a) {
 void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
   AjustarLimitesDadosAdicionais(TLimitesDadosAdicionais::Retrato);
   const ParametrosDANFE& p = Parametros();
-  relatorio_.marginsMm = QMarginsF(p.MargemEsquerda * 10, p.MargemSuperior * 10, p.MargemDireita * 10,
+  RLNFe.marginsMm = QMarginsF(p.MargemEsquerda * 10, p.MargemSuperior * 10, p.MargemDireita * 10,
                                    p.MargemInferior * 10);
   InicializarDados();
-  relatorio_.title = Q(ChaveSemPrefixo(NFe().infNFe.ID));
+  RLNFe.title = Q(ChaveSemPrefixo(NFe().infNFe.ID));
   if (p.LogoemCima) {
     rliLogo->rect = QRectF(8, 16, 258, 42);
     rlmEmitente->rect = QRectF(8, 58, 255, 28);
@@ -319,7 +320,7 @@ void TfrlDANFeRLRetrato::PosicionarMarcaDagua(const motor::PageEvent& evento) {
   const motor::BandPlacement* dados = evento.page.Find(rlbDadosAdicionais);
   if (!titulos || !dados) return;
   // Page controls are placed from the content area's corner, bands from the paper's.
-  const double topoArea = relatorio_.ContentArea().top();
+  const double topoArea = RLNFe.ContentArea().top();
   const int topoTitulos = static_cast<int>(titulos->rect.top() - topoArea);
   const int topoDados = static_cast<int>(dados->rect.top() - topoArea);
   const int altura = static_cast<int>(rliMarcaDagua1->rect.height());

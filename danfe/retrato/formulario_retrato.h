@@ -58,8 +58,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
  public:
   explicit TfrlDANFeRLRetrato(TVexaNFeDANFeRL& dono);
 
-  // The report of this form (RLNFe): its bands, ready to be prepared after Receber.
-  motor::Report& Relatorio() { return relatorio_; }
+  // The report of this form: its bands, ready to be prepared after Receber.
+  motor::Report& Relatorio() { return RLNFe; }
 
   // Bands, in printing order. The stub has a pair at the top of the page and a pair
   // at its foot; the preparation shows the pair PosCanhoto asks for.
@@ -322,7 +322,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   };
   std::vector<Marcado> marcados_;
 
-  motor::Report relatorio_;
   std::string FTextoRecebemos;
   std::string FSeparadorDetalhe;
   int FItemAtual = 0;

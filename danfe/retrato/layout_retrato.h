@@ -1,6 +1,6 @@
 // The portrait layout as the DANFE component sees it: registered for tiRetrato (and
 // so for every kind without a layout of its own), it makes a TfrlDANFeRLRetrato per
-// invoice and prints the batch as one job or writes one invoice as a PDF file.
+// invoice, which the report frame prints as one job or writes as a PDF file.
 #pragma once
 
 #include <memory>
