@@ -263,7 +263,8 @@ void TfrlDANFeRLRetrato::AplicarFontes() {
     }
     if (m.classe == ClasseFonte::Valor) {
       if (auto* rotulo = dynamic_cast<Label*>(m.controle)) {
-        rotulo->rect.setHeight(std::ceil(fontes.Get(rotulo->font).lineHeight));
+        // A label is a line of its font and one unit of leading: 14 units at 8 pt.
+        rotulo->rect.setHeight(std::ceil(fontes.Get(rotulo->font).lineHeight + 1));
         if (!(rotulo->alignment & (Qt::AlignRight | Qt::AlignHCenter)))
           rotulo->rect.setWidth(std::max(0.0, rotulo->rect.width() - ReducaoLarguraCampos()));
       }
