@@ -194,6 +194,11 @@ void TfrlDANFeRLRetrato::PreencherChaveIdentificacao() {
     if (fim + 10 <= direitaChave) break;
     rllChave->font.height = motor::PointsToUnits(std::round(rllChave->font.height * 0.75) - 1);
   }
+  // The status text shrinks until it fits the key box (it prints behind the barcode).
+  const double larguraStatus = rliChave->rect.width() - 6;
+  while (rllXmotivo->font.height > 8 &&
+         fontes.Get(rllXmotivo->font).metrics.horizontalAdvance(rllXmotivo->text) > larguraStatus)
+    --rllXmotivo->font.height;
   rllNatOperacao->text = Q(n.Ide.natOp);
   rllEntradaSaida->text = Q(nfe::EnumeradoParaCodigo(n.Ide.tpNF));
   rllNumNF1->text = Q(NumeroNotaImpresso(n.Ide.nNF));

@@ -47,16 +47,19 @@ void TfrlDANFeRLRetrato::CriarRodape() {
   d.Add<Line>(QPointF(468, 20), QPointF(468, 156));
   Legenda(d, 3, 23, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"));
   Legenda(d, 471, 23, QStringLiteral("RESERVADO AO FISCO"));
-  rlmDadosAdicionais = d.Add<motor::Memo>(QRectF(8, 34, 417, 119), QString());
-  rlmDadosAdicionais->font = motor::FontSpec{QStringLiteral("Courier New"), 9, false, false};
-  rlmDadosAdicionais->wordWrap = false;  // lines are already cut to the box's width
-  Marcar(rlmDadosAdicionais, ClasseFonte::DadosAdicionais);
   rllHomologacao = d.Add<Label>(QRectF(0, 60, 742, 22),
                                 QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
   rllHomologacao->font.height = 19;
   rllHomologacao->font.bold = true;
+  // Grey and behind the memo: the notice crosses the box, and the information under
+  // it must stay legible.
+  rllHomologacao->color = QColor(150, 150, 150);
   rllHomologacao->alignment = Qt::AlignCenter;
   Marcar(rllHomologacao, ClasseFonte::Outros);
+  rlmDadosAdicionais = d.Add<motor::Memo>(QRectF(8, 34, 417, 119), QString());
+  rlmDadosAdicionais->font = motor::FontSpec{QStringLiteral("Courier New"), 9, false, false};
+  rlmDadosAdicionais->wordWrap = false;  // lines are already cut to the box's width
+  Marcar(rlmDadosAdicionais, ClasseFonte::DadosAdicionais);
   rllUsuario = d.Add<Label>(QRectF(0, 158, 400, 7), QString());
   rllUsuario->font.height = 7;
   Marcar(rllUsuario, ClasseFonte::Outros);

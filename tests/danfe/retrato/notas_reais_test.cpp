@@ -1,8 +1,10 @@
-// Every real invoice of the test data prints through the component's PDF road, and
-// the PDF reads back with the key in its barcode and the identifying texts on page 1.
+// Every real invoice of the test data (and two built to use the rarer blocks) prints
+// through the component's PDF road, and the PDF reads back with the key in its
+// barcode and the identifying texts on page 1.
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "danfe/retrato/textos_retrato.h"
@@ -12,15 +14,54 @@
 namespace danfe::teste {
 namespace {
 
-std::vector<std::string> Fixtures() {
+// An invoice to print: a real one as it is, or the small real one with edits that
+// bring out the blocks real invoices rarely use together.
+struct Amostra {
+  std::string nome;
+  std::function<std::string()> xml;
+};
+void PrintTo(const Amostra& a, std::ostream* os) { *os << a.nome; }
+
+std::string Contingencia() {
+  std::string xml = Trocar(XmlBase(), "<tpEmis>1</tpEmis>", "<tpEmis>5</tpEmis>");
+  xml = Trocar(xml, "</verProc>", "</verProc><dhCont>2020-01-01T10:00:00-03:00</dhCont><xJust>Sem sinal</xJust>");
+  std::string cobr = "<cobr><fat><nFat>77</nFat><vOrig>14.00</vOrig><vDesc>0.00</vDesc><vLiq>14.00</vLiq></fat>";
+  for (int i = 1; i <= 9; ++i)
+    cobr += "<dup><nDup>00" + std::to_string(i) + "</nDup><dVenc>2020-02-01</dVenc><vDup>1234.56</vDup></dup>";
+  xml = Trocar(xml, "<pag>", cobr + "</cobr><pag>");
+  std::string vol;
+  for (int i = 1; i <= 3; ++i)
+    vol += "<vol><qVol>" + std::to_string(i) + "</qVol><esp>CAIXA</esp><marca>MARCA</marca><nVol>" +
+           std::to_string(i) + "</nVol><pesoL>1234.500</pesoL><pesoB>1300.250</pesoB></vol>";
+  xml = Trocar(xml, "<modFrete>9</modFrete>", "<modFrete>0</modFrete>" + vol);
+  return Trocar(xml, "</dest>",
+                "</dest><retirada><CNPJ>11222333000181</CNPJ><xLgr>Rua A</xLgr><nro>0</nro><xBairro>Centro</xBairro>"
+                "<cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF></retirada>"
+                "<entrega><CNPJ>11222333000181</CNPJ><xLgr>Rua B</xLgr><nro>10</nro><xCpl>Galpao 2</xCpl>"
+                "<xBairro>Lapa</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF></entrega>");
+}
+
+std::string LongaComContinuacao() {
+  std::string xml = bench::GeradorNFe(XmlBase()).ComItens(70);
+  std::string texto;
+  for (int i = 1; i <= 40; ++i) texto += "Observacao numero " + std::to_string(i) + " sobre a entrega e o pagamento. ";
+  return Trocar(xml, "<infAdFisco>Documento emitido por: Marc Demo</infAdFisco>", "<infCpl>" + texto + "</infCpl>");
+}
+
+std::vector<Amostra> Amostras() {
+  std::vector<Amostra> amostras;
   std::vector<std::string> nomes;
   for (const auto& entrada : std::filesystem::directory_iterator(CaminhoFixture("")))
     if (entrada.path().extension() == ".xml") nomes.push_back(entrada.path().filename().string());
   std::sort(nomes.begin(), nomes.end());
-  return nomes;
+  for (const std::string& nome : nomes)
+    amostras.push_back({nome, [nome] { return bench::LerArquivoInteiro(CaminhoFixture(nome)); }});
+  amostras.push_back({"contingencia_fsda.xml", Contingencia});
+  amostras.push_back({"longa_com_continuacao.xml", LongaComContinuacao});
+  return amostras;
 }
 
-class NotaReal : public ::testing::TestWithParam<std::string> {
+class NotaReal : public ::testing::TestWithParam<Amostra> {
  protected:
   static void SetUpTestSuite() { RegistrarLayoutRetrato(); }
 };
@@ -32,7 +73,7 @@ void EsperarNoTexto(const std::string& texto, const std::string& procurado) {
 }
 
 TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
-  Notas notas(bench::LerArquivoInteiro(CaminhoFixture(GetParam())));
+  Notas notas(GetParam().xml());
   ASSERT_GE(notas.vexa.Notas.Count(), 1);
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
@@ -45,14 +86,16 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
     QDir().mkpath(QString::fromLocal8Bit(saida));
     const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') +
-                          QString::fromStdString(GetParam()).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"));
+                          QString::fromStdString(GetParam().nome).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"));
     QFile::remove(copia);
     QFile::copy(pdf, copia);
   }
 
   const nfe::TNFe& n = notas.NFe();
   const std::string chave = ChaveSemPrefixo(n.infNFe.ID);
-  EXPECT_EQ(CodigosDeBarras(pdf, pasta.path()).substr(0, 44), chave);
+  // The key's barcode (a contingency form also carries the 36 digits of its data).
+  const std::string codigos = CodigosDeBarras(pdf, pasta.path());
+  EXPECT_NE(codigos.find(chave + "\n"), std::string::npos) << codigos;
 
   const std::string pagina1 = TextoPDF(pdf, 1);
   EsperarNoTexto(pagina1, nfe::AgruparChaveAcesso(chave));
@@ -72,9 +115,9 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, NotaReal, ::testing::ValuesIn(Fixtures()),
-                         [](const ::testing::TestParamInfo<std::string>& parametro) {
-                           std::string nome = parametro.param.substr(0, parametro.param.find('.'));
+INSTANTIATE_TEST_SUITE_P(Fixtures, NotaReal, ::testing::ValuesIn(Amostras()),
+                         [](const ::testing::TestParamInfo<Amostra>& parametro) {
+                           std::string nome = parametro.param.nome.substr(0, parametro.param.nome.find('.'));
                            for (char& c : nome)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return nome;
