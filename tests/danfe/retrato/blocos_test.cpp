@@ -2,6 +2,7 @@
 // contents whose rules are easy to get wrong (volumes, ISSQN, additional data,
 // footers, stub and logo).
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QImage>
 #include <functional>
 #include <regex>
@@ -38,47 +39,52 @@ struct Geometria {
   const char* nome;
   std::function<std::string()> xml;
   int altLinha;
-  std::function<double(TfrlDANFeRLRetrato&)> medida;
+  std::function<double(TfrlDANFeRLRetrato&, const motor::PreparedPage&)> medida;
   double esperado;
 };
 void PrintTo(const Geometria& g, std::ostream* os) { *os << g.nome; }
 
 double X(const motor::Line* l) { return l->p1.x(); }
+// The height band printed at on page 1.
+double Impressa(const motor::PreparedPage& pagina, const motor::Band* band) {
+  const motor::BandPlacement* colocada = pagina.Find(band);
+  return colocada ? colocada->rect.height() : -1;
+}
 
 const Geometria kGeometrias[] = {
-    {"TaxDivider1WithoutTributes", XmlBase, 30, [](auto& f) { return X(f.divisoresImposto[0]); }, 141},
-    {"TaxDivider2WithoutTributes", XmlBase, 30, [](auto& f) { return X(f.divisoresImposto[1]); }, 285},
-    {"TaxDivider3WithoutTributes", XmlBase, 30, [](auto& f) { return X(f.divisoresImposto[2]); }, 429},
-    {"TaxDivider1WithTributes", ComTributos, 30, [](auto& f) { return X(f.divisoresImposto[0]); }, 112},
-    {"TaxDivider2WithTributes", ComTributos, 30, [](auto& f) { return X(f.divisoresImposto[1]); }, 228},
-    {"TaxDivider3WithTributes", ComTributos, 30, [](auto& f) { return X(f.divisoresImposto[2]); }, 344},
-    {"TaxDivider4WithTributes", ComTributos, 30, [](auto& f) { return X(f.divisoresImposto[3]); }, 460},
-    {"TributesValueWidth", ComTributos, 30, [](auto& f) { return f.rllTotalTributos->rect.width(); }, 103},
-    {"DuplicatesFrame61", [] { return ComCobranca(61); }, 30, [](auto& f) { return f.rliDuplicatas->rect.height(); },
+    {"TaxDivider1WithoutTributes", XmlBase, 30, [](auto& f, auto&) { return X(f.divisoresImposto[0]); }, 141},
+    {"TaxDivider2WithoutTributes", XmlBase, 30, [](auto& f, auto&) { return X(f.divisoresImposto[1]); }, 285},
+    {"TaxDivider3WithoutTributes", XmlBase, 30, [](auto& f, auto&) { return X(f.divisoresImposto[2]); }, 429},
+    {"TaxDivider1WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[0]); }, 112},
+    {"TaxDivider2WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[1]); }, 228},
+    {"TaxDivider3WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[2]); }, 344},
+    {"TaxDivider4WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[3]); }, 460},
+    {"TributesValueWidth", ComTributos, 30, [](auto& f, auto&) { return f.rllTotalTributos->rect.width(); }, 103},
+    {"DuplicatesFrame61", [] { return ComCobranca(61); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
      209},
-    {"DuplicatesBand61", [] { return ComCobranca(61); }, 30, [](auto& f) { return f.rlbFatura->height; }, 226},
+    {"DuplicatesBand61", [] { return ComCobranca(61); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 226},
     {"DuplicatesDivider61", [] { return ComCobranca(61); }, 30,
-     [](auto& f) { return f.divisoresDuplicatas[0]->rect.height(); }, 209},
-    {"DuplicatesFrame5", [] { return ComCobranca(5); }, 30, [](auto& f) { return f.rliDuplicatas->rect.height(); },
+     [](auto& f, auto&) { return f.divisoresDuplicatas[0]->rect.height(); }, 209},
+    {"DuplicatesFrame5", [] { return ComCobranca(5); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
      40},
-    {"DuplicatesBand5", [] { return ComCobranca(5); }, 30, [](auto& f) { return f.rlbFatura->height; }, 57},
-    {"IssuerBand", XmlBase, 30, [](auto& f) { return f.rlbEmitente->height; }, 180},
-    {"IssuerBandRows40", XmlBase, 40, [](auto& f) { return f.rlbEmitente->height; }, 200},
-    {"IssuerRowLineRows40", XmlBase, 40, [](auto& f) { return f.gradeEmitente.separadores[0]->p1.y(); }, 156},
-    {"RecipientFrame", XmlBase, 30, [](auto& f) { return f.gradeDestinatario.frame->rect.height(); }, 92},
-    {"RecipientFrameRows40", XmlBase, 40, [](auto& f) { return f.gradeDestinatario.frame->rect.height(); }, 122},
-    {"RecipientBandRows40", XmlBase, 40, [](auto& f) { return f.rlbDestinatario->height; }, 135},
+    {"DuplicatesBand5", [] { return ComCobranca(5); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 57},
+    {"IssuerBand", XmlBase, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbEmitente); }, 180},
+    {"IssuerBandRows40", XmlBase, 40, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbEmitente); }, 200},
+    {"IssuerRowLineRows40", XmlBase, 40, [](auto& f, auto&) { return f.gradeEmitente.separadores[0]->p1.y(); }, 156},
+    {"RecipientFrame", XmlBase, 30, [](auto& f, auto&) { return f.gradeDestinatario.frame->rect.height(); }, 92},
+    {"RecipientFrameRows40", XmlBase, 40, [](auto& f, auto&) { return f.gradeDestinatario.frame->rect.height(); }, 122},
+    {"RecipientBandRows40", XmlBase, 40, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbDestinatario); }, 135},
     {"RecipientLongDividerRows40", XmlBase, 40,
-     [](auto& f) { return f.gradeDestinatario.divisores.back().linha->rect.height(); }, 121},
-    {"TaxFrameRows40", XmlBase, 40, [](auto& f) { return f.gradeImposto.frame->rect.height(); }, 81},
-    {"TaxBandRows40", XmlBase, 40, [](auto& f) { return f.rlbImposto->height; }, 95},
-    {"NoteTotalBackgroundRows40", XmlBase, 40, [](auto& f) { return f.fundoTotalNF->rect.height(); }, 39},
-    {"TransportFrame", XmlBase, 30, [](auto& f) { return f.gradeTransp.frame->rect.height(); }, 91},
+     [](auto& f, auto&) { return f.gradeDestinatario.divisores.back().linha->rect.height(); }, 121},
+    {"TaxFrameRows40", XmlBase, 40, [](auto& f, auto&) { return f.gradeImposto.frame->rect.height(); }, 81},
+    {"TaxBandRows40", XmlBase, 40, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbImposto); }, 95},
+    {"NoteTotalBackgroundRows40", XmlBase, 40, [](auto& f, auto&) { return f.fundoTotalNF->rect.height(); }, 39},
+    {"TransportFrame", XmlBase, 30, [](auto& f, auto&) { return f.gradeTransp.frame->rect.height(); }, 91},
     {"TransportFrameThreeVolumes", [] { return ComVolumes(3); }, 30,
-     [](auto& f) { return f.gradeTransp.frame->rect.height(); }, 91 + 28},
-    {"TransportBandThreeVolumes", [] { return ComVolumes(3); }, 30, [](auto& f) { return f.rlbTransp->height; },
+     [](auto& f, auto&) { return f.gradeTransp.frame->rect.height(); }, 91 + 28},
+    {"TransportBandThreeVolumes", [] { return ComVolumes(3); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbTransp); },
      12 + 119 + 2},
-    {"FaturaFrameRows40", [] { return ComCobranca(1); }, 40, [](auto& f) { return f.rliFatura->rect.height(); },
+    {"FaturaFrameRows40", [] { return ComCobranca(1); }, 40, [](auto& f, auto&) { return f.rliFatura->rect.height(); },
      41},
 };
 
@@ -89,11 +95,49 @@ TEST_P(Geometrias, MeasureAsDesigned) {
   Notas notas(g.xml());
   notas.danfe.AltLinhaComun = g.altLinha;
   Preparado p = Preparar(notas.danfe, notas.NFe());
-  EXPECT_DOUBLE_EQ(g.medida(*p.form), g.esperado);
+  EXPECT_DOUBLE_EQ(g.medida(*p.form, p.Pagina(0)), g.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Geometrias, ::testing::ValuesIn(kGeometrias),
                          [](const ::testing::TestParamInfo<Geometria>& g) { return std::string(g.param.nome); });
+
+struct CasoFatura {
+  const char* nome;
+  const char* versao;
+  int indPag;  // -1: the tag is left out
+  bool nFat, visivel;
+  const char* pagamento;
+};
+void PrintTo(const CasoFatura& c, std::ostream* os) { *os << c.nome; }
+
+class Fatura : public ::testing::TestWithParam<CasoFatura> {};
+
+TEST_P(Fatura, ShowsByLayoutVersionAndPaymentIndicator) {
+  const CasoFatura& c = GetParam();
+  std::string xml = c.nFat ? ComCobranca(1) : XmlBase();
+  if (std::string(c.versao) != "4.00") {
+    xml = Trocar(xml, "<infNFe versao=\"4.00\"", std::string("<infNFe versao=\"") + c.versao + "\"");
+    xml = Trocar(xml, "<natOp>Venda</natOp>", "<natOp>Venda</natOp><indPag>" + std::to_string(c.indPag) + "</indPag>");
+  }
+  Notas notas(xml);
+  notas.danfe.ExibeCampoFatura = true;
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  ASSERT_EQ(p.Pagina(0).Find(p.form->rlbFaturaReal) != nullptr, c.visivel);
+  if (c.visivel) {
+    EXPECT_EQ(p.form->valoresFatura[0]->text.toStdString(), c.pagamento);
+    EXPECT_EQ(p.form->valoresFatura[2]->text.toStdString(), c.nFat ? "14,00" : "");
+  }
+}
+
+const CasoFatura kFaturas[] = {
+    {"Layout4WithInvoice", "4.00", -1, true, true, "DADOS DA FATURA"},
+    {"Layout4WithoutInvoice", "4.00", -1, false, false, ""},
+    {"Layout3CashWithoutInvoice", "3.10", 0, false, true, "PAGAMENTO À VISTA"},
+    {"Layout3Instalments", "3.10", 1, true, true, "PAGAMENTO A PRAZO"},
+    {"Layout3OtherWithoutInvoice", "3.10", 2, false, false, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Fatura, ::testing::ValuesIn(kFaturas),
+                         [](const ::testing::TestParamInfo<CasoFatura>& c) { return std::string(c.param.nome); });
 
 TEST(Duplicatas, SixtyOneDuplicatesPrintTheFirstSixtyInFifteenRows) {
   Notas notas(ComCobranca(61));
@@ -257,6 +301,54 @@ TEST(Logo, EmptyLogoGivesTheAddressTheWholeBoxAndBytesThatAreNoPictureAreSkipped
   Preparado logo = Preparar(notas.danfe, notas.NFe());
   EXPECT_TRUE(TemImagem(logo.Pagina(0)));
   EXPECT_EQ(logo.form->rlmEndereco->rect.left(), 80);
+}
+
+}  // namespace
+}  // namespace danfe::teste
+
+namespace danfe::teste {
+namespace {
+
+TEST(DadosAdicionais, ContingencyProtocolAndSuframaComeFirstEachOnItsOwnLine) {
+  std::string xml = Trocar(XmlBase(), "<tpEmis>1</tpEmis>", "<tpEmis>5</tpEmis>");
+  xml = Trocar(xml, "<email>", "<ISUF>123456789</ISUF><email>");
+  xml = Trocar(xml, "</NFe>",
+               "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>X</verAplic>"
+               "<chNFe>35200159594315000157550010000000012062777161</chNFe>"
+               "<dhRecbto>2020-01-01T12:05:09-03:00</dhRecbto><nProt>135200000000001</nProt>"
+               "<digVal>a=</digVal><cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt></protNFe>");
+  Notas notas(xml);
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  EXPECT_EQ(p.form->rlmDadosAdicionais->text.toStdString(),
+            "PROTOCOLO DE AUTORIZAÇÃO DE USO: 135200000000001 01/01/2020 12:05:09\n"
+            "INSCRIÇÃO SUFRAMA: 123456789\nDocumento emitido por: Marc Demo");
+}
+
+TEST(MarcaDagua, CentredBetweenTheItemTitlesAndTheAdditionalDataOnPageOne) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.path() + QStringLiteral("/marca.png");
+  QImage imagem(40, 30, QImage::Format_RGB32);
+  imagem.fill(Qt::blue);
+  ASSERT_TRUE(imagem.save(arquivo));
+  Notas notas(XmlBase());
+  notas.danfe.MarcadAgua = arquivo.toStdString();
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  const motor::PreparedPage& pagina = p.Pagina(0);
+  const motor::ImageOp* marca = nullptr;
+  for (const motor::DrawOp& op : pagina.ops)
+    if (const auto* imagemOp = std::get_if<motor::ImageOp>(&op)) marca = imagemOp;
+  ASSERT_NE(marca, nullptr);
+  const double topoArea = p.form->Relatorio().ContentArea().top();
+  const int titulos = static_cast<int>(pagina.Find(p.form->rlbCabecalhoItens)->rect.top() - topoArea);
+  const int dados = static_cast<int>(pagina.Find(p.form->rlbDadosAdicionais)->rect.top() - topoArea);
+  EXPECT_DOUBLE_EQ(marca->clip.top() - topoArea, titulos + (dados - titulos) / 2 - 234 / 2);
+}
+
+TEST(MarcaDagua, AFileThatDoesNotExistIsIgnored) {
+  Notas notas(XmlBase());
+  notas.danfe.MarcadAgua = "/nao/existe/marca.png";
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  for (const motor::DrawOp& op : p.Pagina(0).ops) EXPECT_FALSE(std::holds_alternative<motor::ImageOp>(op));
 }
 
 }  // namespace
