@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <functional>
-#include <regex>
 
 #include "danfe/retrato/retrato_teste.h"
 
@@ -258,8 +257,8 @@ TEST(Rodape, PrintFooterNamesTheUserOnlyWhenThereIsOne) {
   EXPECT_NE(sem.Texto(0).find("QUELTRA www.exemplo.com.br"), std::string::npos);
   notas.danfe.Usuario = "maria";
   Preparado com = Preparar(notas.danfe, notas.NFe());
-  EXPECT_TRUE(std::regex_search(
-      com.Texto(0), std::regex("DATA / HORA DA IMPRESSÃO: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - maria")));
+  EXPECT_TRUE(Contem(com.Texto(0),
+                     QStringLiteral("DATA / HORA DA IMPRESSÃO: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - maria")));
 }
 
 TEST(Canhoto, AtTheBottomItPrintsUnderTheAdditionalDataOnPageOneOnly) {

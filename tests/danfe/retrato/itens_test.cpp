@@ -2,7 +2,6 @@
 // details, alternate colours, and how items flow over pages.
 #include <QTemporaryDir>
 #include <iostream>
-#include <regex>
 
 #include "danfe/retrato/retrato_teste.h"
 #include "danfe/retrato/textos_retrato.h"
@@ -202,13 +201,12 @@ TEST_P(Paginacao, EveryItemPrintsOnceInOrderAndLaterPagesCarryOnlyTheIssuerAndIt
   ASSERT_GE(paginas, 2);
 
   std::vector<int> lidos;
-  const std::regex codigo("\\bIT(\\d{4})\\b");
+  const QRegularExpression codigo(QStringLiteral("\\bIT(\\d{4})\\b"));
   for (int k = 1; k <= paginas; ++k) {
     const std::string texto = TextoPDF(pdf, k);
-    for (auto i = std::sregex_iterator(texto.begin(), texto.end(), codigo); i != std::sregex_iterator(); ++i)
-      lidos.push_back(std::stoi((*i)[1]));
-    EXPECT_TRUE(std::regex_search(texto, std::regex("FL\\. " + std::to_string(k) + "\\s*/" + std::to_string(paginas))))
-        << "page " << k;
+    for (const QRegularExpressionMatch& m : codigo.globalMatch(QString::fromStdString(texto)))
+      lidos.push_back(m.captured(1).toInt());
+    EXPECT_TRUE(Contem(texto, PadraoFolha(k, paginas))) << "page " << k;
   }
   std::vector<int> esperados(static_cast<size_t>(quantidade));
   for (int i = 0; i < quantidade; ++i) esperados[static_cast<size_t>(i)] = i + 1;

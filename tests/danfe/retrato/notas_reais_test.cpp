@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "danfe/retrato/textos_retrato.h"
 #include "danfe/retrato/retrato_teste.h"
@@ -110,8 +109,7 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   ASSERT_GE(paginas, 1);
   for (int k = 1; k <= paginas; ++k) {
     const std::string texto = TextoPDF(pdf, k);
-    const std::regex folha("FL\\. " + std::to_string(k) + "\\s*/" + std::to_string(paginas) + "\\b");
-    EXPECT_TRUE(std::regex_search(texto, folha)) << "page " << k << " of " << paginas;
+    EXPECT_TRUE(Contem(texto, PadraoFolha(k, paginas))) << "page " << k << " of " << paginas;
   }
 }
 

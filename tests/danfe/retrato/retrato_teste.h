@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -69,6 +70,16 @@ inline Preparado Preparar(TVexaNFeDANFeRL& danfe, const nfe::TNFe& nota) {
   p.form = CriarFormularioRetrato(danfe, nota, danfe.Parametros(), 0);
   p.documento = motor::Prepare(p.form->Relatorio());
   return p;
+}
+
+// Whether texto holds a match of padrao (a QRegularExpression pattern).
+inline bool Contem(const std::string& texto, const QString& padrao) {
+  return QRegularExpression(padrao).match(QString::fromStdString(texto)).hasMatch();
+}
+
+// "FL. k/N" as pdftotext reads it (the two halves are separate texts).
+inline QString PadraoFolha(int k, int n) {
+  return QStringLiteral("FL\\. %1\\s*/%2\\b").arg(k).arg(n);
 }
 
 // Runs a program and returns what it wrote on its standard output.
