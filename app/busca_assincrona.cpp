@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "archive/conexao.h"
-#include "archive/modelo_grade.h"
 
 namespace app {
 
@@ -31,48 +30,54 @@ BuscaAssincrona::~BuscaAssincrona() {
   thread_->wait();
 }
 
-void BuscaAssincrona::Buscar(std::uint64_t bilhete, archive::Filtro filtro) {
+void BuscaAssincrona::Pedir(archive::PedidoPagina pedido) {
   {
     std::lock_guard<std::mutex> trava(mutex_);
-    pendente_ = Pedido{bilhete, std::move(filtro)};
+    (pedido.Continuacao() ? continuacao_ : primeira_) = std::move(pedido);
   }
   sinal_.notify_one();
 }
 
 void BuscaAssincrona::Laco() {
   for (;;) {
-    Pedido pedido;
+    archive::PedidoPagina pedido;
     {
       std::unique_lock<std::mutex> trava(mutex_);
-      sinal_.wait(trava, [this] { return parar_ || pendente_.has_value(); });
+      sinal_.wait(trava, [this] {
+        return parar_ || primeira_.has_value() || continuacao_.has_value();
+      });
       if (parar_) break;
-      pedido = std::move(*pendente_);
-      pendente_.reset();
+      // A search the user waits for goes first; a next page asked for meanwhile is
+      // read afterwards, and dropped by the model if the search replaced its rows.
+      std::optional<archive::PedidoPagina>& proximo = primeira_ ? primeira_ : continuacao_;
+      pedido = std::move(*proximo);
+      proximo.reset();
     }
-    try {
-      if (!QSqlDatabase::database(nomeConexao_, false).isOpen()) {
-        archive::AbrirConexao(config_, nomeConexao_);
-      }
-      auto pagina = std::make_shared<archive::PaginaGrade>(archive::BuscarPrimeiraPagina(
-          nomeConexao_, pedido.filtro, archive::ModeloGrade::kTamanhoPagina));
-      // Copies of the callbacks travel with the answer: this object may be gone by
-      // the time the window's thread runs it.
-      QMetaObject::invokeMethod(
-          contexto_.data(),
-          [aoEncontrar = aoEncontrar_, bilhete = pedido.bilhete, pagina] {
-            aoEncontrar(bilhete, std::move(*pagina));
-          },
-          Qt::QueuedConnection);
-    } catch (const std::exception& erro) {
-      QMetaObject::invokeMethod(
-          contexto_.data(),
-          [aoFalhar = aoFalhar_, bilhete = pedido.bilhete, texto = QString::fromUtf8(erro.what())] {
-            aoFalhar(bilhete, texto);
-          },
-          Qt::QueuedConnection);
-    }
+    Ler(pedido);
   }
   archive::FecharConexao(nomeConexao_);
+}
+
+void BuscaAssincrona::Ler(const archive::PedidoPagina& pedido) {
+  try {
+    if (!QSqlDatabase::contains(nomeConexao_)) archive::AbrirConexao(config_, nomeConexao_);
+    auto pagina = std::make_shared<archive::PaginaGrade>(
+        archive::LerPagina(QSqlDatabase::database(nomeConexao_, false), pedido.filtro,
+                           pedido.apos, pedido.tamanho));
+    // Copies of the callbacks travel with the answer: this object may be gone by
+    // the time the window's thread runs it.
+    QMetaObject::invokeMethod(
+        contexto_.data(),
+        [aoEncontrar = aoEncontrar_, pedido, pagina] { aoEncontrar(pedido, std::move(*pagina)); },
+        Qt::QueuedConnection);
+  } catch (const std::exception& erro) {
+    QMetaObject::invokeMethod(
+        contexto_.data(),
+        [aoFalhar = aoFalhar_, pedido, texto = QString::fromUtf8(erro.what())] {
+          aoFalhar(pedido, texto);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 }  // namespace app

@@ -1,14 +1,14 @@
-// The grid's searches on a thread of their own, with a connection of their own, so a
-// LIKE over a large archive never freezes the window while the user types. Only the
-// newest request matters: one still waiting when a newer one arrives is dropped before
-// it reaches the server.
+// The grid's reads on a thread of their own, with a connection of their own, so a
+// LIKE over a large archive, a next page or a server that does not answer never
+// freezes the window. Only the newest request of each kind matters: a first page (a
+// search or refresh) or a next page still waiting when a newer one of its kind
+// arrives is dropped before it reaches the server.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +16,7 @@
 
 #include "archive/busca.h"
 #include "archive/configuracao.h"
+#include "archive/modelo_grade.h"
 
 class QThread;
 
@@ -23,27 +24,27 @@ namespace app {
 
 class BuscaAssincrona {
  public:
-  using AoEncontrar = std::function<void(std::uint64_t bilhete, archive::PaginaGrade pagina)>;
-  using AoFalhar = std::function<void(std::uint64_t bilhete, const QString& erro)>;
+  using AoEncontrar =
+      std::function<void(const archive::PedidoPagina& pedido, archive::PaginaGrade pagina)>;
+  using AoFalhar = std::function<void(const archive::PedidoPagina& pedido, const QString& erro)>;
 
   // The callbacks run on the thread of `contexto`, and not at all once it is gone.
-  // The connection `nomeConexao` is opened on first use with `config`.
+  // The connection `nomeConexao` is opened on first use with `config`; a lost one is
+  // reopened by the next request.
   BuscaAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
                   AoEncontrar aoEncontrar, AoFalhar aoFalhar);
-  // Waits for a search already at the server, then closes the connection.
+  // Waits for a read already at the server (bounded by the connection's read time
+  // limit), then closes the connection.
   ~BuscaAssincrona();
   BuscaAssincrona(const BuscaAssincrona&) = delete;
   BuscaAssincrona& operator=(const BuscaAssincrona&) = delete;
 
-  // Queues the first page of `filtro`, answered under `bilhete`.
-  void Buscar(std::uint64_t bilhete, archive::Filtro filtro);
+  // Queues a page; first pages go before next pages.
+  void Pedir(archive::PedidoPagina pedido);
 
  private:
-  struct Pedido {
-    std::uint64_t bilhete = 0;
-    archive::Filtro filtro;
-  };
   void Laco();
+  void Ler(const archive::PedidoPagina& pedido);
 
   QPointer<QObject> contexto_;
   archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
@@ -53,7 +54,8 @@ class BuscaAssincrona {
 
   std::mutex mutex_;
   std::condition_variable sinal_;
-  std::optional<Pedido> pendente_;  // the newest request not yet started
+  std::optional<archive::PedidoPagina> primeira_;     // the newest first page not yet started
+  std::optional<archive::PedidoPagina> continuacao_;  // the newest next page not yet started
   bool parar_ = false;
   std::unique_ptr<QThread> thread_;
 };

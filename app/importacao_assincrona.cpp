@@ -50,6 +50,9 @@ void ImportacaoAssincrona::Iniciar(std::vector<std::string> arquivos, AoProgredi
         try {
           archive::AbrirConexao(config_, nomeConexao_);
           resultado = archive::Importar(nomeConexao_, arquivos, opcoes);
+        } catch (const archive::ErroConexao& erro) {
+          // The server is out of reach: no file is to blame.
+          resultado.conexaoPerdida = "conexão com o servidor perdida: " + erro.Detalhe();
         } catch (const std::exception& erro) {
           resultado.falhas.push_back(
               {arquivos.empty() ? std::string() : arquivos.front(), erro.what()});

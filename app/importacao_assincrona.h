@@ -35,7 +35,7 @@ class ImportacaoAssincrona {
   bool EmAndamento() const { return emAndamento_; }
 
   // Imports `arquivos` in order, the first failing file ending the import. A connection
-  // that cannot be opened is reported as the failure of the first file.
+  // that cannot be opened ends it as a lost one does (`conexaoPerdida`).
   // Precondition: !EmAndamento().
   void Iniciar(std::vector<std::string> arquivos, AoProgredir aoProgredir, AoTerminar aoTerminar);
 

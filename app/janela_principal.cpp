@@ -26,6 +26,8 @@
 #include "app/dialogos.h"
 #include "app/grade_indicador.h"
 #include "app/importacao_assincrona.h"
+#include "app/inicio_assincrono.h"
+#include "app/rolagem_no_fim.h"
 #include "app/validador_maiusculas.h"
 #include "archive/conexao.h"
 #include "archive/linha_nota.h"
@@ -85,7 +87,7 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
   if (opcoes_.dialogos == nullptr) dialogosPadrao_ = std::make_unique<DialogosPadrao>();
   dialogos_ = opcoes_.dialogos != nullptr ? opcoes_.dialogos : dialogosPadrao_.get();
   const QString sufixo = NovoSufixoConexao();
-  conexaoJanela_ = QStringLiteral("janela_") + sufixo;
+  conexaoInicio_ = QStringLiteral("inicio_") + sufixo;
   conexaoBusca_ = QStringLiteral("busca_") + sufixo;
   conexaoImportacao_ = QStringLiteral("importacao_") + sufixo;
   CriarControles();
@@ -93,9 +95,9 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
 
 TForm1::~TForm1() {
   // The workers' threads first: each closes its own connection.
+  inicio_.reset();
   importacao_.reset();
   busca_.reset();
-  archive::FecharConexao(conexaoJanela_);
 }
 
 template <typename Acao>
@@ -179,8 +181,12 @@ void TForm1::CriarControles() {
 
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  modelo_ = new archive::ModeloGrade(conexaoJanela_, this);
+  modelo_ = new archive::ModeloGrade(
+      [this](const archive::PedidoPagina& pedido) { PedirPagina(pedido); }, this);
   LigarIndicador(DBGrid1, modelo_);
+  // A next page that failed is asked for again by the next scroll, even one that
+  // does not move the scroll bar because it is at its end already.
+  new RolagemNoFim(DBGrid1);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -232,6 +238,16 @@ void TForm1::CriarControles() {
   Memo1->setTabChangesFocus(true);
   Memo1->setVisible(false);
 
+  // In the free space under the buttons: what start-up waits for (a migration of a
+  // large table takes minutes).
+  lblSituacao = new QLabel(this);
+  lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+  lblSituacao->setFont(Tahoma(true));
+  lblSituacao->setGeometry(8, 100, 353, 60);
+  lblSituacao->setWordWrap(true);
+  lblSituacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblSituacao->setVisible(false);
+
   // The grid lies over the hidden Ler button, as in the design.
   DBGrid1->raise();
 
@@ -269,7 +285,7 @@ QString TForm1::LegendaComData() const {
 }
 
 TForm1::Inicio TForm1::FormCreate() {
-  Inicio inicio = Inicio::Pronto;
+  estadoInicio_ = Inicio::Pronto;
   Tratar([&] {
     setWindowTitle(LegendaComData());
     archive::ConfiguracaoBanco config;
@@ -277,47 +293,99 @@ TForm1::Inicio TForm1::FormCreate() {
       config = archive::CarregarConfiguracao(opcoes_.pastaExecutavel);
     } catch (const archive::ErroConfiguracao& erro) {
       dialogos_->Mensagem(this, Icone::Erro, QString::fromUtf8(erro.what()));
-      inicio = Inicio::Encerrar;
+      estadoInicio_ = Inicio::Encerrar;
       return;
     }
-    try {
-      // Tries each password in turn, then creates or keeps the table.
-      archive::ConectarArquivo(config, conexaoJanela_);
-    } catch (const archive::ErroConexao& erro) {
-      dialogos_->Mensagem(this, Icone::Aviso, QString::fromUtf8(erro.what()));
-      inicio = Inicio::Encerrar;
-      return;
-    }
-    config_ = std::move(config);
+    estadoInicio_ = Inicio::Conectando;
+    MostrarSituacao(QStringLiteral("Conectando ao banco de dados…"), true);
+    // Tries each password in turn, then creates, checks or migrates the table.
+    inicio_ = std::make_unique<InicioAssincrono>(
+        this, config, conexaoInicio_,
+        [this] {
+          MostrarSituacao(
+              QStringLiteral("Atualizando a tabela CadXML para esta versão do programa. Em "
+                             "arquivos grandes isto leva alguns minutos; a busca e a "
+                             "importação ficam disponíveis ao final."),
+              true);
+        },
+        [this, config](const std::optional<QString>& erroConexao) {
+          if (!erroConexao) config_ = config;
+          ConcluirInicio(erroConexao);
+        });
+  });
+  return estadoInicio_;
+}
+
+void TForm1::ConcluirInicio(const std::optional<QString>& erroConexao) {
+  MostrarSituacao(QString(), false);
+  if (erroConexao) {
+    estadoInicio_ = Inicio::Encerrar;
+    dialogos_->Mensagem(this, Icone::Aviso, *erroConexao);
+    Q_EMIT encerrar();
+    return;
+  }
+  estadoInicio_ = Inicio::Pronto;
+  Tratar([this] {
     GarantirTrabalhadores();
     edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
     memLista->clear();
-    modelo_->DefinirFiltro(std::nullopt);
+    // What the user typed while the window connected is searched at once.
+    BuscarNaGrade(buscaDigitada_ ? archive::Filtro(Edit1->text()) : std::nullopt);
   });
-  return inicio;
+}
+
+void TForm1::MostrarSituacao(const QString& texto, bool ocupado) {
+  lblSituacao->setText(texto);
+  lblSituacao->setVisible(!texto.isEmpty());
+  // The gauge turns into a busy bar; it is left as designed (empty) afterwards.
+  Gauge1->setRange(0, ocupado ? 0 : 100);
+  Gauge1->setValue(0);
 }
 
 void TForm1::GarantirTrabalhadores() {
+  if (estadoInicio_ == Inicio::Conectando) {
+    throw std::runtime_error(
+        "Aguarde: a conexão com o banco de dados ainda está sendo preparada.");
+  }
   if (!config_) throw std::runtime_error("Não há conexão com o banco de dados.");
   if (!busca_) {
     busca_ = std::make_unique<BuscaAssincrona>(
         this, *config_, conexaoBusca_,
-        [this](std::uint64_t bilhete, archive::PaginaGrade pagina) {
-          bilheteRespondido_ = std::max(bilheteRespondido_, bilhete);
-          modelo_->AplicarPagina(bilhete, std::move(pagina));
+        [this](const archive::PedidoPagina& pedido, archive::PaginaGrade pagina) {
+          modelo_->AplicarPagina(pedido, std::move(pagina));
         },
-        [this](std::uint64_t bilhete, const QString& erro) {
-          bilheteRespondido_ = std::max(bilheteRespondido_, bilhete);
-          // A failed search leaves the grid empty until a later search succeeds.
-          archive::PaginaGrade vazia;
-          vazia.fim = true;
-          if (modelo_->AplicarPagina(bilhete, std::move(vazia))) dialogos_->Erro(this, erro);
+        [this](const archive::PedidoPagina& pedido, const QString& erro) {
+          if (!modelo_->Vigente(pedido)) return;
+          // The request stays open while the box is: the view, still at the end of
+          // the rows, would ask again at once and stack a box on the box.
+          dialogos_->Erro(this, erro);
+          // A failed search leaves the grid empty until a later search succeeds; a
+          // failed next page keeps the rows shown, and the next scroll asks again.
+          modelo_->FalharPagina(pedido);
         });
   }
   if (!importacao_) {
     importacao_ = std::make_unique<ImportacaoAssincrona>(this, *config_, conexaoImportacao_);
   }
 }
+
+void TForm1::PedirPagina(const archive::PedidoPagina& pedido) {
+  if (busca_) {
+    busca_->Pedir(pedido);
+    return;
+  }
+  // Called from inside the model: answer later, not while it is asking.
+  QMetaObject::invokeMethod(
+      this,
+      [this, pedido] {
+        if (!modelo_->Vigente(pedido)) return;
+        dialogos_->Erro(this, QStringLiteral("Não há conexão com o banco de dados."));
+        modelo_->FalharPagina(pedido);
+      },
+      Qt::QueuedConnection);
+}
+
+bool TForm1::BuscaPendente() const { return modelo_->Pendente(); }
 
 bool TForm1::ImportacaoEmAndamento() const { return importacao_ && importacao_->EmAndamento(); }
 
@@ -386,6 +454,14 @@ void TForm1::Button3Click() {
 void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
   memLista->setReadOnly(false);
   if (resultado.cancelada) return;
+  if (!resultado.conexaoPerdida.empty()) {
+    // No file is to blame: the rows stored stay, and importing the same list again
+    // stores the rest.
+    dialogos_->Erro(this, QString::fromStdString(resultado.conexaoPerdida) +
+                              QStringLiteral("\n%1 arquivo(s) importado(s) antes da interrupção.")
+                                  .arg(resultado.importadas));
+    return;
+  }
   if (!resultado.falhas.empty()) {
     // Rows of the files before the failing one stay; the list stays for another try.
     dialogos_->Erro(this, QString::fromStdString(resultado.falhas.front().motivo));
@@ -399,13 +475,16 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
   });
 }
 
-void TForm1::Edit1Change() { BuscarNaGrade(Edit1->text()); }
+void TForm1::Edit1Change() {
+  buscaDigitada_ = true;
+  // Searched once connected (ConcluirInicio).
+  if (estadoInicio_ == Inicio::Conectando) return;
+  BuscarNaGrade(Edit1->text());
+}
 
 void TForm1::BuscarNaGrade(const archive::Filtro& filtro) {
   GarantirTrabalhadores();
-  const std::uint64_t bilhete = modelo_->PrepararFiltro(filtro);
-  bilheteEnviado_ = bilhete;
-  busca_->Buscar(bilhete, filtro);
+  modelo_->Buscar(filtro);
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "archive/busca.h"
 #include "archive/configuracao.h"
 #include "archive/importador.h"
+#include "archive/modelo_grade.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,15 +25,12 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace archive {
-class ModeloGrade;
-}
-
 namespace app {
 
 class BuscaAssincrona;
 class Dialogos;
 class ImportacaoAssincrona;
+class InicioAssincrono;
 
 struct OpcoesJanela {
   // Where sys.txt, banco.txt and queltra.ini are looked for first.
@@ -47,16 +45,21 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  enum class Inicio { Pronto, Encerrar };
+  enum class Inicio { Conectando, Pronto, Encerrar };
 
   // Builds every control; nothing is read or connected until FormCreate.
   explicit TForm1(OpcoesJanela opcoes, QWidget* parent = nullptr);
+  // Stops the workers first: a migration still running is interrupted at the server,
+  // a read waits at most for the connection's time limit.
   ~TForm1() override;
 
-  // Start-up: caption, configuration, connection, table, folder edit, list and grid.
-  // Encerrar after the configuration or connection box: the program is to end.
-  // Any other error shows the error box, skips the remaining steps and returns Pronto.
+  // Start-up: caption and configuration here; connection and table on a worker, while
+  // the status line says what the window waits for; then folder edit, list and grid.
+  // Returns Encerrar after the configuration box (the program is to end), else
+  // Conectando, or Pronto when a configuration error ended the start-up (shown in the
+  // error box, the remaining steps skipped). EstadoInicio() follows the worker.
   Inicio FormCreate();
+  Inicio EstadoInicio() const { return estadoInicio_; }
 
   // The handlers, each run through the window's error box.
   void sbtnPathSalvarClick();
@@ -66,8 +69,12 @@ class TForm1 : public QWidget {
   void Edit1Change();
 
   bool ImportacaoEmAndamento() const;
-  // True while the grid waits for the answer of a search or refresh.
-  bool BuscaPendente() const { return bilheteRespondido_ < bilheteEnviado_; }
+  // True while the grid waits for the answer of a search, refresh or next page.
+  bool BuscaPendente() const;
+
+ Q_SIGNALS:
+  // The connection box was closed: the program is to end.
+  void encerrar();
 
  protected:
   void resizeEvent(QResizeEvent* evento) override;
@@ -82,19 +89,22 @@ class TForm1 : public QWidget {
   QString LegendaComData() const;
   std::vector<std::string> LinhasDaLista() const;
   void BuscarNaGrade(const archive::Filtro& filtro);
+  void PedirPagina(const archive::PedidoPagina& pedido);
+  void ConcluirInicio(const std::optional<QString>& erroConexao);
   void ConcluirImportacao(const archive::ResultadoImportacao& resultado);
   void GarantirTrabalhadores();
+  void MostrarSituacao(const QString& texto, bool ocupado);
 
   OpcoesJanela opcoes_;
   std::unique_ptr<Dialogos> dialogosPadrao_;
   Dialogos* dialogos_ = nullptr;
-  QString conexaoJanela_;  // this window's own connection names
+  QString conexaoInicio_;  // this window's own connection names
   QString conexaoBusca_;
   QString conexaoImportacao_;
-  std::optional<archive::ConfiguracaoBanco> config_;
+  Inicio estadoInicio_ = Inicio::Pronto;
+  std::optional<archive::ConfiguracaoBanco> config_;  // set once connected
   archive::ModeloGrade* modelo_ = nullptr;
-  std::uint64_t bilheteEnviado_ = 0;
-  std::uint64_t bilheteRespondido_ = 0;
+  bool buscaDigitada_ = false;  // the user typed in the search edit
 
   QLabel* Label1 = nullptr;
   QLineEdit* edtDiretorio = nullptr;
@@ -110,10 +120,12 @@ class TForm1 : public QWidget {
   QProgressBar* Gauge1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
+  QLabel* lblSituacao = nullptr;  // what the window waits for at start-up
 
   // Declared last: destroyed first, so their threads stop before the controls go.
   std::unique_ptr<BuscaAssincrona> busca_;
   std::unique_ptr<ImportacaoAssincrona> importacao_;
+  std::unique_ptr<InicioAssincrono> inicio_;
 };
 
 }  // namespace app

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   opcoes.arquivoExecutavel = QCoreApplication::applicationFilePath();
   app::TForm1 janela(std::move(opcoes));
   if (janela.FormCreate() == app::TForm1::Inicio::Encerrar) return 0;
+  // A connection that cannot be opened is known only after the window shows.
+  QObject::connect(&janela, &app::TForm1::encerrar, &aplicacao, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
   janela.show();
   return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "archive/conexao.h"
+#include "archive/reconexao.h"
 
 namespace archive {
 
@@ -83,30 +84,34 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
   if (tamanho < 1) tamanho = 1;
   // One row more than asked tells whether another page follows.
   const int limite = tamanho + 1;
-  QSqlQuery consulta(db);
-  bool ok =
-      Executar(consulta, MontarConsulta(filtro.has_value(), apos, limite, true), filtro, apos);
-  if (!ok && filtro) {
-    // A table prepared by another program may lack the search index.
-    consulta = QSqlQuery(db);
-    ok = Executar(consulta, MontarConsulta(true, apos, limite, false), filtro, apos);
-  }
-  if (!ok) throw ErroBanco(consulta.lastError().text().toStdString());
-
   PaginaGrade pagina;
-  pagina.linhas.reserve(static_cast<std::size_t>(tamanho));
-  while (consulta.next()) {
-    if (static_cast<int>(pagina.linhas.size()) == tamanho) return pagina;
-    LinhaGrade linha;
-    linha.codXML = consulta.value(0).toLongLong();
-    linha.chave = consulta.value(1);
-    linha.uf = consulta.value(2);
-    linha.anoMes = consulta.value(3);
-    linha.cnpj = consulta.value(4);
-    linha.numNota = consulta.value(5);
-    pagina.linhas.push_back(std::move(linha));
-  }
-  pagina.fim = true;
+  ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
+    pagina = {};
+    QSqlQuery consulta(conexao);
+    bool ok = Executar(consulta, MontarConsulta(filtro.has_value(), apos, limite, true), filtro,
+                       apos);
+    if (!ok && filtro && !ConexaoPerdida(consulta.lastError())) {
+      // A table prepared by another program may lack the search index.
+      consulta = QSqlQuery(conexao);
+      ok = Executar(consulta, MontarConsulta(true, apos, limite, false), filtro, apos);
+    }
+    if (!ok) LancarErro(consulta);
+
+    pagina.linhas.reserve(static_cast<std::size_t>(tamanho));
+    while (consulta.next()) {
+      if (static_cast<int>(pagina.linhas.size()) == tamanho) return;
+      LinhaGrade linha;
+      linha.codXML = consulta.value(0).toLongLong();
+      linha.chave = consulta.value(1);
+      linha.uf = consulta.value(2);
+      linha.anoMes = consulta.value(3);
+      linha.cnpj = consulta.value(4);
+      linha.numNota = consulta.value(5);
+      pagina.linhas.push_back(std::move(linha));
+    }
+    ConferirLeitura(consulta);
+    pagina.fim = true;
+  });
   return pagina;
 }
 
@@ -115,15 +120,20 @@ PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtr
 }
 
 std::optional<QByteArray> LerXML(QSqlDatabase db, std::int64_t codXML) {
-  QSqlQuery consulta(db);
-  consulta.setForwardOnly(true);
-  if (!consulta.prepare(QStringLiteral("SELECT ArqXML FROM CadXML WHERE CodXML = ?"))) {
-    throw ErroBanco(consulta.lastError().text().toStdString());
-  }
-  consulta.addBindValue(static_cast<qlonglong>(codXML));
-  if (!consulta.exec()) throw ErroBanco(consulta.lastError().text().toStdString());
-  if (!consulta.next()) return std::nullopt;
-  return consulta.value(0).toByteArray();
+  std::optional<QByteArray> xml;
+  ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
+    xml.reset();
+    QSqlQuery consulta(conexao);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(QStringLiteral("SELECT ArqXML FROM CadXML WHERE CodXML = ?"))) {
+      LancarErro(consulta);
+    }
+    consulta.addBindValue(static_cast<qlonglong>(codXML));
+    if (!consulta.exec()) LancarErro(consulta);
+    if (consulta.next()) xml = consulta.value(0).toByteArray();
+    ConferirLeitura(consulta);
+  });
+  return xml;
 }
 
 }  // namespace archive

@@ -36,7 +36,8 @@ struct PaginaGrade {
 };
 
 // Reads up to `tamanho` rows after `apos` (from the start when empty) on the
-// connection `db`. Raises ErroBanco when the server refuses.
+// connection `db`, reopening it once when it was lost. Raises ErroBanco when the
+// server refuses, ErroConexaoPerdida when it cannot be reached.
 PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
                       const std::optional<PosicaoGrade>& apos, int tamanho);
 

@@ -4,6 +4,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
+#include <map>
+#include <optional>
+#include <mutex>
+#include <utility>
+
+#include "archive/reconexao.h"
 
 namespace archive {
 
@@ -28,48 +35,87 @@ constexpr const char* kCriarTabela =
     "ENGINE = InnoDB ROW_FORMAT = DEFAULT";
 
 void Executar(QSqlQuery& consulta, const QString& sql) {
-  if (!consulta.exec(sql)) {
-    throw ErroBanco(consulta.lastError().text().toStdString());
-  }
+  if (!consulta.exec(sql)) LancarErro(consulta);
 }
 
-void AlargarArqXML(QSqlDatabase db) {
+// The settings each open connection was opened with, by name, so a lost one can be
+// opened again without its owner handing the passwords around.
+class Registro {
+ public:
+  void Guardar(const QString& nome, const ConfiguracaoBanco& config) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    configuracoes_[nome] = config;
+  }
+  std::optional<ConfiguracaoBanco> Ler(const QString& nome) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    const auto it = configuracoes_.find(nome);
+    if (it == configuracoes_.end()) return std::nullopt;
+    return it->second;
+  }
+  void Esquecer(const QString& nome) {
+    std::lock_guard<std::mutex> trava(mutex_);
+    configuracoes_.erase(nome);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<QString, ConfiguracaoBanco> configuracoes_;
+};
+
+Registro& Configuracoes() {
+  static Registro registro;
+  return registro;
+}
+
+// Tries each password on `db` (already given host, port, database, user and waits)
+// and sets the session's mode. Returns the password that connected; raises
+// ErroConexao with the last reason.
+std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
+  std::string detalhe = "nenhuma senha configurada";
+  for (const std::string& senha : config.senhas) {
+    db.setPassword(QString::fromStdString(senha));
+    if (db.open()) {
+      db.setPassword(QString());
+      QSqlQuery modo(db);
+      if (!modo.exec(QString::fromLatin1(kModoSQL))) {
+        detalhe = modo.lastError().text().toStdString();
+        modo = QSqlQuery();
+        db.close();
+        break;
+      }
+      return senha;
+    }
+    // The driver's text names the user and whether a password was used, never it.
+    detalhe = db.lastError().text().toStdString();
+  }
+  db.setPassword(QString());
+  throw ErroConexao(detalhe);
+}
+
+bool ArqXMLEstreito(QSqlDatabase db) {
   QSqlQuery consulta(db);
   Executar(consulta, QStringLiteral("SHOW COLUMNS FROM CadXML LIKE 'ArqXML'"));
-  if (!consulta.next()) return;
-  const QString tipo = consulta.value(1).toString().toLower();
-  if (tipo == QLatin1String("tinyblob") || tipo == QLatin1String("blob") ||
-      tipo == QLatin1String("mediumblob")) {
-    Executar(consulta, QStringLiteral("ALTER TABLE CadXML MODIFY ArqXML LONGBLOB"));
+  if (!consulta.next()) {
+    ConferirLeitura(consulta);
+    return false;
   }
+  const QString tipo = consulta.value(1).toString().toLower();
+  return tipo == QLatin1String("tinyblob") || tipo == QLatin1String("blob") ||
+         tipo == QLatin1String("mediumblob");
 }
 
-void GarantirChaveIndexada(QSqlDatabase db) {
+void IndexarChave(QSqlDatabase db) {
   QSqlQuery consulta(db);
-  Executar(consulta, QStringLiteral("SHOW INDEX FROM CadXML"));
-  bool temIndice = false;
-  bool temBusca = false;
-  while (consulta.next()) {
-    const int seq = consulta.value(QStringLiteral("Seq_in_index")).toInt();
-    const QString coluna = consulta.value(QStringLiteral("Column_name")).toString();
-    if (seq == 1 && coluna.compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0) {
-      temIndice = true;
-    }
-    if (consulta.value(QStringLiteral("Key_name")).toString() == QLatin1String("Busca")) {
-      temBusca = true;
-    }
-  }
-  // The live search reads this index instead of the rows (which hold the XML).
-  if (!temBusca)
-    Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Busca (Chave, NumNota)"));
-  if (temIndice) return;
   Executar(consulta, QStringLiteral("SELECT COUNT(Chave) - COUNT(DISTINCT Chave) FROM CadXML"));
   const bool distintas = consulta.next() && consulta.value(0).toLongLong() == 0;
+  ConferirLeitura(consulta);
   // Another program may store a repeated key between the count and the change.
   if (distintas &&
       consulta.exec(QStringLiteral("ALTER TABLE CadXML ADD UNIQUE KEY Chave (Chave)"))) {
     return;
   }
+  // A refusal because the connection is gone is not a repeated key: say so.
+  if (distintas && ConexaoPerdida(consulta.lastError())) LancarErro(consulta);
   Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Chave (Chave)"));
 }
 
@@ -90,48 +136,127 @@ QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeCo
   db.setPort(config.porta);
   db.setDatabaseName(QString::fromStdString(config.banco));
   db.setUserName(QString::fromStdString(config.usuario));
-  db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
-  std::string detalhe = "nenhuma senha configurada";
-  for (const std::string& senha : config.senhas) {
-    db.setPassword(QString::fromStdString(senha));
-    if (db.open()) {
-      db.setPassword(QString());
-      QSqlQuery modo(db);
-      if (!modo.exec(QString::fromLatin1(kModoSQL))) {
-        detalhe = modo.lastError().text().toStdString();
-        modo = QSqlQuery();
-        db.close();
-        break;
-      }
-      return db;
-    }
-    // The driver's text names the user and whether a password was used, never it.
-    detalhe = db.lastError().text().toStdString();
+  // 0 would mean "wait for ever" to the client library: never ask for that.
+  const int conexao = config.segundosConexao > 0 ? config.segundosConexao : 10;
+  const int leitura = config.segundosLeitura > 0 ? config.segundosLeitura : 20;
+  db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                      "MYSQL_OPT_WRITE_TIMEOUT=%2")
+                           .arg(conexao)
+                           .arg(leitura));
+  ConfiguracaoBanco reabertura = config;
+  try {
+    // Reopening tries only the password that worked: against a server that does not
+    // answer, every password tried costs the whole connection time limit.
+    reabertura.senhas = {Conectar(db, config)};
+  } catch (const ErroConexao&) {
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nomeConexao);
+    throw;
   }
-  db.setPassword(QString());
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(nomeConexao);
-  throw ErroConexao(detalhe);
+  Configuracoes().Guardar(nomeConexao, reabertura);
+  return db;
+}
+
+void ReabrirConexao(QSqlDatabase db) {
+  const std::optional<ConfiguracaoBanco> config = Configuracoes().Ler(db.connectionName());
+  if (!config) throw ErroConexao("conexão desconhecida: " + db.connectionName().toStdString());
+  db.close();
+  Conectar(db, *config);
+}
+
+EstadoTabela VerificarTabela(QSqlDatabase db) {
+  QSqlQuery consulta(db);
+  Executar(consulta, QString::fromLatin1(kCriarTabela));
+  EstadoTabela estado;
+  estado.alargarArqXML = ArqXMLEstreito(db);
+  Executar(consulta, QStringLiteral("SHOW INDEX FROM CadXML"));
+  bool temIndice = false;
+  bool temBusca = false;
+  while (consulta.next()) {
+    const int seq = consulta.value(QStringLiteral("Seq_in_index")).toInt();
+    const QString coluna = consulta.value(QStringLiteral("Column_name")).toString();
+    if (seq == 1 && coluna.compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0) {
+      temIndice = true;
+    }
+    if (consulta.value(QStringLiteral("Key_name")).toString() == QLatin1String("Busca")) {
+      temBusca = true;
+    }
+  }
+  ConferirLeitura(consulta);
+  estado.criarBusca = !temBusca;
+  estado.indexarChave = !temIndice;
+  return estado;
 }
 
 void PrepararTabela(QSqlDatabase db) {
+  const EstadoTabela estado = VerificarTabela(db);
   QSqlQuery consulta(db);
-  Executar(consulta, QString::fromLatin1(kCriarTabela));
-  AlargarArqXML(db);
-  GarantirChaveIndexada(db);
+  if (estado.alargarArqXML) {
+    Executar(consulta, QStringLiteral("ALTER TABLE CadXML MODIFY ArqXML LONGBLOB"));
+  }
+  // The live search reads this index instead of the rows (which hold the XML).
+  if (estado.criarBusca) {
+    Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Busca (Chave, NumNota)"));
+  }
+  if (estado.indexarChave) IndexarChave(db);
 }
 
-QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao) {
+QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
+                             const OpcoesPreparo& opcoes) {
   QSqlDatabase db = AbrirConexao(config, nomeConexao);
   try {
-    PrepararTabela(db);
+    if (!VerificarTabela(db).MigracaoPendente()) return db;
+    if (opcoes.aoMigrar) opcoes.aoMigrar();
+    // The normal read limit would give up on the server long before it is done.
+    ConfiguracaoBanco longa = config;
+    longa.segundosLeitura = kSegundosMigracao;
+    const QString nomeMigracao = nomeConexao + QStringLiteral("_migracao");
+    try {
+      QSqlDatabase migracao = AbrirConexao(longa, nomeMigracao);
+      if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = IdentificadorSessao(migracao);
+      PrepararTabela(migracao);
+    } catch (...) {
+      if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = 0;
+      FecharConexao(nomeMigracao);
+      throw;
+    }
+    if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = 0;
+    FecharConexao(nomeMigracao);
   } catch (const ErroBanco& erro) {
     qWarning("CadXML não pôde ser preparada: %s", erro.what());
+  } catch (const ErroConexao& erro) {
+    qWarning("CadXML não pôde ser preparada: %s", erro.Detalhe().c_str());
   }
   return db;
 }
 
+qlonglong IdentificadorSessao(QSqlDatabase db) {
+  QSqlQuery consulta(db);
+  if (!consulta.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !consulta.next()) return 0;
+  return consulta.value(0).toLongLong();
+}
+
+void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao) {
+  if (idSessao <= 0) return;
+  // Each caller its own name: two windows may close at once.
+  static std::atomic<int> contador{0};
+  const QString nome = QStringLiteral("interrupcao_%1").arg(++contador);
+  try {
+    QSqlDatabase db = AbrirConexao(config, nome);
+    QSqlQuery consulta(db);
+    if (!consulta.exec(QStringLiteral("KILL QUERY %1").arg(idSessao))) {
+      qWarning("a consulta da sessão %lld não pôde ser interrompida: %s", idSessao,
+               qPrintable(consulta.lastError().text()));
+    }
+  } catch (const ErroConexao& erro) {
+    qWarning("a consulta da sessão %lld não pôde ser interrompida: %s", idSessao,
+             erro.Detalhe().c_str());
+  }
+  FecharConexao(nome);
+}
+
 void FecharConexao(const QString& nomeConexao) {
+  Configuracoes().Esquecer(nomeConexao);
   if (!QSqlDatabase::contains(nomeConexao)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);

@@ -1,10 +1,13 @@
 // Opening a connection to the archive's server and making sure the table CadXML is
 // fit to hold whole invoices. Connections are per thread in Qt: every thread (the
-// window, an import worker, a search worker) opens its own under its own name.
+// start-up, an import worker, a search worker) opens its own under its own name, and
+// only that thread uses, reopens or closes it.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -23,17 +26,45 @@ class ErroConexao : public std::runtime_error {
   std::string detalhe_;
 };
 
-// Raised when the server refuses a statement; what() carries the server's text.
+// Raised when the server refuses a statement or cannot be reached; what() carries
+// the server's (or the client library's) text. ConexaoPerdida() is true when the
+// connection itself is gone (server restarted, idle session dropped, no answer in
+// time), so the statement was not judged at all.
 class ErroBanco : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ErroBanco(const std::string& texto, bool conexaoPerdida = false)
+      : std::runtime_error(texto), conexaoPerdida_(conexaoPerdida) {}
+  bool ConexaoPerdida() const { return conexaoPerdida_; }
+
+ private:
+  bool conexaoPerdida_;
 };
 
 // Opens a QMYSQL connection named `nomeConexao` (replacing any earlier connection of
-// that name), trying each password of `config` in turn. The session runs in a strict
-// SQL mode and utf8mb4, so a value too long for its column is refused, never cut.
-// Raises ErroConexao when every password fails.
+// that name), trying each password of `config` in turn, with the waits of `config`
+// for connecting, reading and writing. The session runs in a strict SQL mode and
+// utf8mb4, so a value too long for its column is refused, never cut. The settings, with
+// the password that connected, are kept (in memory only) so ReabrirConexao can open
+// it again. Raises ErroConexao when
+// every password fails.
 QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao);
+
+// Closes `db` and opens it again with the settings it was first opened with, session
+// mode included. Queries made on it before are void afterwards. Raises ErroConexao.
+void ReabrirConexao(QSqlDatabase db);
+
+// What PrepararTabela would still change on an existing table: nothing, or work that
+// rewrites or indexes every row (minutes on a large archive).
+struct EstadoTabela {
+  bool alargarArqXML = false;  // ArqXML narrower than LONGBLOB
+  bool criarBusca = false;     // no (Chave, NumNota) index
+  bool indexarChave = false;   // no index starting with Chave
+  bool MigracaoPendente() const { return alargarArqXML || criarBusca || indexarChave; }
+};
+
+// Creates CadXML when missing and tells what an existing table still lacks. Raises
+// ErroBanco.
+EstadoTabela VerificarTabela(QSqlDatabase db);
 
 // Creates CadXML when missing (InnoDB, ArqXML LONGBLOB, UNIQUE key on Chave, key on
 // NumNota). An existing table is kept with its rows: a narrower ArqXML is widened to
@@ -41,10 +72,34 @@ QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeCo
 // distinct, plain otherwise). Raises ErroBanco when the server refuses.
 void PrepararTabela(QSqlDatabase db);
 
-// Start-up as the window does it: AbrirConexao, then PrepararTabela with its errors
-// dropped (logged without secrets), so a server that refuses the schema change still
-// lets the user search. Raises ErroConexao.
-QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao);
+// How long a migration's statements may run: rewriting or indexing every row of a
+// large archive takes minutes, more on a slow disk.
+constexpr int kSegundosMigracao = 24 * 3600;
+
+struct OpcoesPreparo {
+  // Called (on the calling thread) just before a migration of an existing table
+  // starts, so a window can say why it is busy.
+  std::function<void()> aoMigrar;
+  // Receives the server's id of the migration's session while it runs, 0 otherwise,
+  // so another thread can stop it with InterromperConsulta.
+  std::atomic<qlonglong>* sessaoMigracao = nullptr;
+};
+
+// AbrirConexao, then PrepararTabela with its errors dropped (logged without secrets),
+// so a server that refuses the schema change still lets the user search. A migration
+// runs on a second connection whose waits are kSegundosMigracao, the returned one
+// keeps the waits of `config`. Raises ErroConexao.
+QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
+                             const OpcoesPreparo& opcoes = {});
+
+// The server's id of the session behind `db` (for InterromperConsulta), 0 when it
+// cannot be read.
+qlonglong IdentificadorSessao(QSqlDatabase db);
+
+// Asks the server, on a short-lived connection of its own, to stop the statement
+// that session `idSessao` is running (the session stays). Errors are dropped: this
+// serves a window that is closing. Usable from any thread.
+void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao);
 
 // Closes and forgets the connection of that name (call from the thread that used it).
 void FecharConexao(const QString& nomeConexao);

@@ -23,6 +23,13 @@ struct ConfiguracaoBanco {
   std::string usuario = "root";
   // Tried in this order until one connects. Never logged or shown.
   std::vector<std::string> senhas = {"4061738", "4061738qz"};
+  // How long the client waits for the server before it gives up: to accept a
+  // connection, and for any one read or write of a statement. A hung server then ends
+  // in an error instead of holding a thread (and the window's close) for ever. The
+  // archive's statements answer in well under a second; the table's migration at
+  // start-up opens its own connection with a longer wait.
+  int segundosConexao = 10;
+  int segundosLeitura = 20;
 };
 
 // "C:\bkp\" on Windows; elsewhere the folder named by QUELTRA_BKP, else $HOME/bkp/.

@@ -13,7 +13,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "archive/conexao.h"
 #include "archive/linha_nota.h"
+#include "archive/reconexao.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace archive {
@@ -75,6 +77,9 @@ class Importacao {
     std::string erroConsulta;
     try {
       guardadas = ChavesGuardadas(chaves);
+    } catch (const ErroConexaoPerdida& erro) {
+      Interromper(erro);
+      return;
     } catch (const std::exception& erro) {
       erroConsulta = erro.what();
     }
@@ -127,12 +132,16 @@ class Importacao {
     QString sql = QStringLiteral("SELECT Chave FROM CadXML WHERE Chave IN (");
     for (std::size_t i = 0; i < chaves.size(); ++i) sql += i == 0 ? "?" : ",?";
     sql += ')';
-    QSqlQuery consulta(db_);
-    consulta.setForwardOnly(true);
-    if (!consulta.prepare(sql)) throw std::runtime_error(Texto(consulta.lastError()));
-    for (const QString& chave : chaves) consulta.addBindValue(chave);
-    if (!consulta.exec()) throw std::runtime_error(Texto(consulta.lastError()));
-    while (consulta.next()) guardadas.insert(consulta.value(0).toString().toStdString());
+    ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+      guardadas.clear();
+      QSqlQuery consulta(db);
+      consulta.setForwardOnly(true);
+      if (!consulta.prepare(sql)) LancarErro(consulta);
+      for (const QString& chave : chaves) consulta.addBindValue(chave);
+      if (!consulta.exec()) LancarErro(consulta);
+      while (consulta.next()) guardadas.insert(consulta.value(0).toString().toStdString());
+      ConferirLeitura(consulta);
+    });
     return guardadas;
   }
 
@@ -140,16 +149,20 @@ class Importacao {
   // the rows go one by one, so each earlier row is kept and the failing file is named.
   void Escrever() {
     relogio_.restart();
-    if (pendentes_.empty()) return;
+    if (pendentes_.empty() || !resultado_.conexaoPerdida.empty()) return;
     std::vector<LinhaPronta> linhas = std::move(pendentes_);
     pendentes_.clear();
     bytesPendentes_ = 0;
-    std::string erro;
-    const int inseridas = Inserir(linhas.begin(), linhas.end(), &erro);
-    if (inseridas >= 0) {
+    try {
+      const int inseridas = Inserir(linhas.begin(), linhas.end());
       resultado_.importadas += inseridas;
       resultado_.jaExistentes += static_cast<int>(linhas.size()) - inseridas;
       return;
+    } catch (const ErroConexaoPerdida& erro) {
+      Interromper(erro);
+      return;
+    } catch (const ErroBanco&) {
+      // One of the rows is refused: find which, keeping the others.
     }
     bool interrompida = false;
     for (auto it = linhas.begin(); it != linhas.end(); ++it) {
@@ -158,54 +171,63 @@ class Importacao {
         vistas_.erase(it->colunas.chave);
         continue;
       }
-      const int n = Inserir(it, it + 1, &erro);
-      if (n < 0) {
-        vistas_.erase(it->colunas.chave);
-        Falhar(it->indice, erro);
-        interrompida = opcoes_.modo == ModoFalha::PararNaPrimeira;
-      } else {
+      try {
+        const int n = Inserir(it, it + 1);
         resultado_.importadas += n;
         resultado_.jaExistentes += 1 - n;
+      } catch (const ErroConexaoPerdida& erro) {
+        Interromper(erro);
+        interrompida = true;
+      } catch (const ErroBanco& erro) {
+        vistas_.erase(it->colunas.chave);
+        Falhar(it->indice, erro.what());
+        interrompida = opcoes_.modo == ModoFalha::PararNaPrimeira;
       }
     }
   }
 
   // Returns the rows the server added (a key stored meanwhile by another program adds
-  // none), or -1 with the server's text in *erro.
-  int Inserir(std::vector<LinhaPronta>::iterator inicio, std::vector<LinhaPronta>::iterator fim,
-              std::string* erro) {
+  // none). Raises ErroBanco, or ErroConexaoPerdida when the server cannot be reached.
+  int Inserir(std::vector<LinhaPronta>::iterator inicio, std::vector<LinhaPronta>::iterator fim) {
     QString sql =
         QStringLiteral("INSERT INTO CadXML (Chave, ArqXML, UF, AnoMes, CNPJ, NumNota) VALUES ");
     for (auto it = inicio; it != fim; ++it)
       sql += it == inicio ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
-    // A duplicate key means another desk stored the invoice first: keep its row.
+    // A duplicate key means another desk stored the invoice first: keep its row. The
+    // same makes the batch safe to send again after a lost connection, whether or not
+    // the server had stored it.
     sql += QStringLiteral(" ON DUPLICATE KEY UPDATE CodXML = CodXML");
-    QSqlQuery consulta(db_);
-    if (!consulta.prepare(sql)) {
-      *erro = Texto(consulta.lastError());
-      return -1;
-    }
-    for (auto it = inicio; it != fim; ++it) {
-      consulta.addBindValue(QString::fromStdString(it->colunas.chave));
-      consulta.addBindValue(it->xml);
-      consulta.addBindValue(it->colunas.uf);
-      consulta.addBindValue(it->colunas.anoMes);
-      consulta.addBindValue(QString::fromStdString(it->colunas.cnpj));
-      consulta.addBindValue(it->colunas.numNota);
-    }
-    if (!consulta.exec()) {
-      *erro = Texto(consulta.lastError());
-      return -1;
-    }
-    return consulta.numRowsAffected();
+    int inseridas = 0;
+    ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+      QSqlQuery consulta(db);
+      if (!consulta.prepare(sql)) LancarErro(consulta);
+      for (auto it = inicio; it != fim; ++it) {
+        consulta.addBindValue(QString::fromStdString(it->colunas.chave));
+        consulta.addBindValue(it->xml);
+        consulta.addBindValue(it->colunas.uf);
+        consulta.addBindValue(it->colunas.anoMes);
+        consulta.addBindValue(QString::fromStdString(it->colunas.cnpj));
+        consulta.addBindValue(it->colunas.numNota);
+      }
+      if (!consulta.exec()) LancarErro(consulta);
+      // The statement succeeded; a driver that cannot tell the count (-1) has stored
+      // every row that was not stored already, which is all the counts can say then.
+      const int afetadas = consulta.numRowsAffected();
+      inseridas = afetadas >= 0 ? afetadas : static_cast<int>(fim - inicio);
+    });
+    return inseridas;
+  }
+
+  // The server is out of reach: stop before the next file, blaming none.
+  void Interromper(const ErroConexaoPerdida& erro) {
+    resultado_.conexaoPerdida = erro.what();
+    parar_ = true;
   }
 
   void Falhar(std::size_t indice, std::string motivo) {
     falhas_.push_back({indice, {arquivos_[indice], std::move(motivo)}});
     if (opcoes_.modo == ModoFalha::PararNaPrimeira) parar_ = true;
   }
-
-  static std::string Texto(const QSqlError& erro) { return erro.text().toStdString(); }
 
   QSqlDatabase db_;
   const std::vector<std::string>& arquivos_;

@@ -28,7 +28,11 @@ struct ResultadoImportacao {
                                         // another program at the same time
   std::vector<FalhaImportacao> falhas;  // at most one in PararNaPrimeira
   bool cancelada = false;
-  bool Sucesso() const { return falhas.empty() && !cancelada; }
+  // Set when the server could not be reached even after reopening the connection:
+  // the import stopped there ("conexão com o servidor perdida: ..."). No file is
+  // blamed; the rows counted in `importadas` are stored, and a rerun stores the rest.
+  std::string conexaoPerdida;
+  bool Sucesso() const { return falhas.empty() && !cancelada && conexaoPerdida.empty(); }
 };
 
 struct OpcoesImportacao {
@@ -45,8 +49,10 @@ struct OpcoesImportacao {
 // Imports `arquivos` in order on the connection `nomeConexao`. Every observable rule
 // of a file-by-file import holds: the first of two equal keys wins, rows of the files
 // before a failure stay stored, a failing file leaves no row. Rows are written at
-// least every second. Never raises for a file's fault; server errors that are not a
-// single file's fault are reported as that file's failure too.
+// least every second. A lost connection is reopened once and the statement run again
+// (the key check makes a repeated batch harmless); when that fails the import stops
+// with `conexaoPerdida` set. Never raises; other server errors are reported as the
+// failure of the files concerned.
 ResultadoImportacao Importar(const QString& nomeConexao, const std::vector<std::string>& arquivos,
                              const OpcoesImportacao& opcoes = {});
 

@@ -1,9 +1,7 @@
 #include "archive/modelo_grade.h"
 
-#include <QSqlDatabase>
+#include <algorithm>
 #include <utility>
-
-#include "archive/conexao.h"
 
 namespace archive {
 
@@ -16,8 +14,8 @@ constexpr int kColunas = static_cast<int>(std::size(kTitulos));
 
 }  // namespace
 
-ModeloGrade::ModeloGrade(QString nomeConexao, QObject* parent)
-    : QAbstractTableModel(parent), nomeConexao_(std::move(nomeConexao)) {}
+ModeloGrade::ModeloGrade(Pedir pedir, QObject* parent)
+    : QAbstractTableModel(parent), pedir_(std::move(pedir)) {}
 
 int ModeloGrade::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
@@ -59,20 +57,56 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool ModeloGrade::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && !fim_;
+  return !parent.isValid() && !fim_ && !continuando_;
 }
 
 void ModeloGrade::fetchMore(const QModelIndex& parent) {
-  if (parent.isValid() || fim_ || linhas_.empty()) return;
+  if (!canFetchMore(parent) || linhas_.empty()) return;
   const LinhaGrade& ultima = linhas_.back();
-  PaginaGrade pagina = LerPagina(QSqlDatabase::database(nomeConexao_, false), filtro_,
-                                 PosicaoGrade{ultima.numNota, ultima.codXML}, kTamanhoPagina);
-  fim_ = pagina.fim;
-  if (pagina.linhas.empty()) return;
-  const int primeira = rowCount();
-  beginInsertRows({}, primeira, primeira + static_cast<int>(pagina.linhas.size()) - 1);
-  for (LinhaGrade& linha : pagina.linhas) linhas_.push_back(std::move(linha));
-  endInsertRows();
+  continuando_ = true;
+  pedir_({bilheteLinhas_, filtro_, PosicaoGrade{ultima.numNota, ultima.codXML}, kTamanhoPagina});
+}
+
+void ModeloGrade::Buscar(const Filtro& filtro) {
+  filtroPedido_ = filtro;
+  pedir_({++bilhete_, filtro, std::nullopt, kTamanhoPagina});
+}
+
+bool ModeloGrade::AplicarPagina(const PedidoPagina& pedido, PaginaGrade pagina) {
+  if (pedido.Continuacao()) {
+    if (!continuando_ || pedido.bilhete != bilheteLinhas_) return false;
+    continuando_ = false;
+    fim_ = pagina.fim;
+    if (pagina.linhas.empty()) return true;
+    const int primeira = rowCount();
+    beginInsertRows({}, primeira, primeira + static_cast<int>(pagina.linhas.size()) - 1);
+    for (LinhaGrade& linha : pagina.linhas) linhas_.push_back(std::move(linha));
+    endInsertRows();
+    return true;
+  }
+  bilheteRespondido_ = std::max(bilheteRespondido_, pedido.bilhete);
+  if (pedido.bilhete != bilhete_) return false;
+  filtro_ = pedido.filtro;
+  bilheteLinhas_ = pedido.bilhete;
+  continuando_ = false;  // a next page of the rows replaced is stale now
+  Substituir(std::move(pagina));
+  return true;
+}
+
+bool ModeloGrade::Vigente(const PedidoPagina& pedido) const {
+  if (pedido.Continuacao()) return continuando_ && pedido.bilhete == bilheteLinhas_;
+  return pedido.bilhete == bilhete_;
+}
+
+bool ModeloGrade::FalharPagina(const PedidoPagina& pedido) {
+  if (pedido.Continuacao()) {
+    if (!continuando_ || pedido.bilhete != bilheteLinhas_) return false;
+    continuando_ = false;
+    return true;
+  }
+  PaginaGrade vazia;
+  vazia.fim = true;
+  return AplicarPagina(pedido, std::move(vazia));
 }
 
 void ModeloGrade::Substituir(PaginaGrade pagina) {
@@ -80,34 +114,6 @@ void ModeloGrade::Substituir(PaginaGrade pagina) {
   linhas_ = std::move(pagina.linhas);
   fim_ = pagina.fim;
   endResetModel();
-}
-
-void ModeloGrade::DefinirFiltro(const Filtro& filtro) {
-  PrepararFiltro(filtro);
-  Atualizar();
-}
-
-std::uint64_t ModeloGrade::PrepararFiltro(const Filtro& filtro) {
-  // The rows on screen still belong to the old filter until the answer arrives; a
-  // scroll meanwhile must page them on, not mix in rows of the new search.
-  filtroPedido_ = filtro;
-  return ++bilhete_;
-}
-
-bool ModeloGrade::AplicarPagina(std::uint64_t bilhete, PaginaGrade pagina) {
-  if (bilhete != bilhete_) return false;
-  filtro_ = filtroPedido_;
-  Substituir(std::move(pagina));
-  return true;
-}
-
-void ModeloGrade::Atualizar() {
-  // A refresh supersedes any search still running elsewhere.
-  ++bilhete_;
-  filtro_ = filtroPedido_;
-  Substituir({});
-  Substituir(LerPagina(QSqlDatabase::database(nomeConexao_, false), filtro_, std::nullopt,
-                       kTamanhoPagina));
 }
 
 std::int64_t ModeloGrade::CodXML(int linha) const {

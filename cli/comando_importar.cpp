@@ -89,7 +89,13 @@ int ComandoImportar(int argc, char** argv) {
   for (const archive::FalhaImportacao& falha : resultado.falhas) {
     std::fprintf(stderr, "erro: %s: %s\n", falha.arquivo.c_str(), falha.motivo.c_str());
   }
-  std::printf("%d importadas, %d já existentes, %zu com erro\n", resultado.importadas,
-              resultado.jaExistentes, resultado.falhas.size());
-  return resultado.falhas.empty() ? 0 : 1;
+  if (!resultado.conexaoPerdida.empty()) {
+    // The files after this point were not examined; running the same command again
+    // stores them, and what is stored already is skipped.
+    std::fprintf(stderr, "queltra-cli: %s\n", resultado.conexaoPerdida.c_str());
+  }
+  std::printf("%d importadas, %d já existentes, %zu com erro%s\n", resultado.importadas,
+              resultado.jaExistentes, resultado.falhas.size(),
+              resultado.conexaoPerdida.empty() ? "" : ", importação interrompida");
+  return resultado.Sucesso() ? 0 : 1;
 }

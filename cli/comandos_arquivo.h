@@ -4,7 +4,9 @@
 
 // `importar PASTA [--subpastas] [--parar-no-erro]`. argv holds the arguments after
 // the command word (argv[0] is PASTA). Exit status 0 when every file was imported or
-// already stored, 1 when any failed, 2 on a usage, configuration or connection error.
+// already stored, 1 when any failed or the server was lost part way (one message,
+// "conexão com o servidor perdida: ...", and the counts so far), 2 on a usage,
+// configuration or connection error before the first file.
 int ComandoImportar(int argc, char** argv);
 
 // `buscar TEXTO [--pagina N]` or `buscar --todas [--pagina N]`: matching rows, one per

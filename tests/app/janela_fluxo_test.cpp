@@ -41,7 +41,7 @@ class FluxoJanela : public ::testing::Test {
   void SetUp() override {
     EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
     janela_ = NovaJanela(executavel_.path(), dialogos_);
-    ASSERT_EQ(janela_->FormCreate(), TForm1::Inicio::Pronto);
+    ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);
     ASSERT_TRUE(dialogos_.caixas.empty());
     Executar(Db(), "DELETE FROM CadXML");
     janela_->show();

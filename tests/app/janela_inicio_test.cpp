@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,17 @@ class InicioJanela : public ::testing::Test {
     EscreverConfiguracao(Pasta(), banco_->Configuracao(), senha1, senha2);
   }
 
+  // Lists a folder of one invoice file through the window: a handler that needs no
+  // database still works.
+  static void ListarUmaPasta(TForm1& janela) {
+    QTemporaryDir notas;
+    EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
+    janela.findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
+    QTest::mouseClick(janela.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(janela.findChild<QPlainTextEdit*>("memLista")->toPlainText(),
+              notas.path() + "/a-nfe.xml");
+  }
+
   static BancoTeste* banco_;
   QTemporaryDir pasta_;
   DialogosGravados dialogos_;
@@ -50,7 +62,7 @@ TEST_F(InicioJanela, WithoutSysTxtShowsTheConfigurationErrorAndEnds) {
   EscreverArquivo(Pasta() + "/banco.txt", "beleza\n");
   auto janela = NovaJanela(Pasta(), dialogos_);
 
-  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Encerrar);
+  EXPECT_EQ(Iniciar(*janela), TForm1::Inicio::Encerrar);
   EXPECT_EQ(dialogos_.caixas,
             (std::vector<Caixa>{
                 Mensagem(Icone::Erro, "Não existe o arquivo de configuração do sistema")}));
@@ -63,7 +75,7 @@ TEST_F(InicioJanela, AnyOtherStartUpErrorShowsItsTextAndLeavesTheWindowUsable) {
   EscreverArquivo(Pasta() + "/queltra.ini", "[banco]\nporta=abc\n");
   auto janela = NovaJanela(Pasta(), dialogos_);
 
-  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  EXPECT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   ASSERT_EQ(dialogos_.caixas.size(), 1u);
   EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
   EXPECT_TRUE(dialogos_.caixas[0].texto.contains("abc")) << dialogos_.caixas[0].texto.toStdString();
@@ -75,12 +87,7 @@ TEST_F(InicioJanela, AnyOtherStartUpErrorShowsItsTextAndLeavesTheWindowUsable) {
   ASSERT_EQ(dialogos_.caixas.size(), 2u);
   EXPECT_EQ(dialogos_.caixas[1].tipo, Caixa::Tipo::Erro);
   // ... and the others still work.
-  QTemporaryDir notas;
-  EscreverArquivo(notas.path() + "/a-nfe.xml", "x");
-  janela->findChild<QLineEdit*>("edtDiretorio")->setText(notas.path());
-  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText(),
-            notas.path() + "/a-nfe.xml");
+  ListarUmaPasta(*janela);
 }
 
 struct CasoSenhas {
@@ -105,7 +112,7 @@ TEST_F(InicioJanela, TriesTheSecondPasswordWhenTheFirstFailsAndEndsWhenBothFail)
     DialogosGravados dialogos;
     Configurar(caso.senha1, caso.senha2);
     auto janela = NovaJanela(Pasta(), dialogos);
-    EXPECT_EQ(janela->FormCreate(), caso.inicio);
+    EXPECT_EQ(Iniciar(*janela), caso.inicio);
     EXPECT_EQ(dialogos.caixas, caso.caixas);
     // The folder edit is set only once connected.
     const QString pastaInicial = janela->findChild<QLineEdit*>("edtDiretorio")->text();
@@ -134,7 +141,7 @@ TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
   }
   Configurar(kSenhaCerta, kSenhaCerta);
   auto janela = NovaJanela(Pasta(), dialogos_);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   EXPECT_TRUE(dialogos_.caixas.empty());
 
   const QAbstractItemModel* grade = janela->findChild<QTableView*>("DBGrid1")->model();
@@ -144,6 +151,59 @@ TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
   EXPECT_EQ(grade->index(0, 2).data().toString(), "35160312345678000199550010000000101000012345");
   EXPECT_EQ(grade->index(0, 1).data().toString(), "(BLOB)");  // the XML is never read
   EXPECT_TRUE(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText().isEmpty());
+}
+
+// On a large archive an old table's migration takes minutes. Here a reader holds the
+// table so the migration waits as long as the test wants: the window says what it
+// waits for, stays usable, and closing it stops the migration at the server, leaving
+// the table as it was for the next start to migrate.
+TEST_F(InicioJanela, AMigrationIsShownAndClosingTheWindowStopsItForTheNextStart) {
+  const QString nome = QStringLiteral("leitor_inicio");
+  QSqlDatabase leitor = archive::AbrirConexao(banco_->Configuracao(), nome);
+  auto tipoArqXML = [&leitor] {
+    QSqlQuery coluna = Executar(leitor, "SHOW COLUMNS FROM CadXML LIKE 'ArqXML'");
+    return coluna.next() ? coluna.value(1).toString().toLower() : QString();
+  };
+  Executar(leitor, "DROP TABLE IF EXISTS CadXML");
+  Executar(leitor,
+           "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT,            ArqXML BLOB, "
+           "Chave VARCHAR(45),   UF INT(2),  AnoMes INT(4), CNPJ VARCHAR(20),   NumNota INT, "
+           "PRIMARY KEY (CodXML)) ENGINE = MyISAM ROW_FORMAT = DEFAULT  ");
+  Executar(leitor, "INSERT INTO CadXML (Chave, NumNota) VALUES ('k1', 1)");
+  ASSERT_TRUE(leitor.transaction());
+  Executar(leitor, "SELECT COUNT(*) FROM CadXML");  // held until the commit
+
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  janela->show();
+  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Conectando);
+  auto* situacao = janela->findChild<QLabel*>("lblSituacao");
+  ASSERT_NE(situacao, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return situacao->isVisible() && situacao->text().contains("Atualizando"); }, 30000))
+      << situacao->text().toStdString();
+  EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->maximum(), 0);  // a busy bar
+  EXPECT_EQ(janela->EstadoInicio(), TForm1::Inicio::Conectando);
+  // The window answers meanwhile.
+  ListarUmaPasta(*janela);
+
+  QElapsedTimer relogio;
+  relogio.start();
+  janela.reset();
+  EXPECT_LT(relogio.elapsed(), 10000);
+  ASSERT_TRUE(leitor.commit());
+  EXPECT_EQ(tipoArqXML(), "blob");
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  auto seguinte = NovaJanela(Pasta(), dialogos_);
+  ASSERT_EQ(Iniciar(*seguinte), TForm1::Inicio::Pronto);
+  EXPECT_EQ(tipoArqXML(), "longblob");
+  EXPECT_FALSE(seguinte->findChild<QLabel*>("lblSituacao")->isVisible());
+  EXPECT_EQ(seguinte->findChild<QProgressBar*>("Gauge1")->maximum(), 100);
+  EXPECT_EQ(seguinte->findChild<QTableView*>("DBGrid1")->model()->rowCount(), 1);
+  EXPECT_TRUE(dialogos_.caixas.empty());
+  leitor = {};
+  archive::FecharConexao(nome);
 }
 
 TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalFormats) {
@@ -157,7 +217,7 @@ TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalForm
     ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
   }
   auto janela = NovaJanela(Pasta(), dialogos_, executavel);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
 
   const QString prefixo = "QUELTRA - ATUALIZADO EM " +
                           QLocale::system().toString(quando.date(), QLocale::ShortFormat) + " - ";
@@ -180,7 +240,7 @@ struct Controle {
 TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
   Configurar(kSenhaCerta, kSenhaCerta);
   auto janela = NovaJanela(Pasta(), dialogos_);
-  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Pronto);
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
   janela->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
   EXPECT_EQ(janela->size(), QSize(1306, 475));

@@ -73,6 +73,8 @@ class DialogosGravados final : public Dialogos {
   }
   void Erro(QWidget*, const QString& texto) override {
     caixas.push_back({Caixa::Tipo::Erro, Icone::Erro, texto});
+    // A real box runs the event loop until it is closed: the window goes on meanwhile.
+    if (msAberta > 0) QTest::qWait(msAberta);
   }
   std::optional<QString> EscolherPasta(QWidget*, const QString& inicio) override {
     iniciosPasta.push_back(inicio);
@@ -80,6 +82,7 @@ class DialogosGravados final : public Dialogos {
   }
 
   std::vector<Caixa> caixas;
+  int msAberta = 0;  // how long an error box stays open
   std::optional<QString> respostaPasta;
   std::vector<QString> iniciosPasta;
 };
@@ -111,6 +114,20 @@ inline std::unique_ptr<TForm1> NovaJanela(const QString& pasta, Dialogos& dialog
       executavel.isEmpty() ? QCoreApplication::applicationFilePath() : executavel;
   opcoes.dialogos = &dialogos;
   return std::make_unique<TForm1>(std::move(opcoes));
+}
+
+// Runs the start-up and waits for its worker and the grid's first page: the state
+// the start-up ended in (Conectando only when it did not end within the time).
+[[nodiscard]] inline TForm1::Inicio Iniciar(TForm1& janela) {
+  if (janela.FormCreate() == TForm1::Inicio::Conectando) {
+    // Not ending in time shows as Conectando (or a search still pending) to the caller.
+    (void)QTest::qWaitFor(
+        [&janela] {
+          return janela.EstadoInicio() != TForm1::Inicio::Conectando && !janela.BuscaPendente();
+        },
+        60000);
+  }
+  return janela.EstadoInicio();
 }
 
 // Lets the window's threads answer; false when they did not within the time.

@@ -96,23 +96,33 @@ TEST_F(BuscaGrandeTest, EveryPageIsTheFirstMatchesInGridOrderWhateverTheirFreque
 }
 
 TEST_F(BuscaGrandeTest, ScrollingWhileASearchRunsPagesTheRowsShown) {
-  ModeloGrade modelo(QString::fromLatin1(kNome));
-  modelo.DefinirFiltro(std::nullopt);
+  std::vector<PedidoPagina> pedidos;
+  ModeloGrade modelo([&pedidos](const PedidoPagina& pedido) { pedidos.push_back(pedido); });
+  auto responder = [&](const PedidoPagina& pedido) {
+    return modelo.AplicarPagina(pedido,
+                                LerPagina(Db(), pedido.filtro, pedido.apos, pedido.tamanho));
+  };
+  modelo.Buscar(std::nullopt);
+  ASSERT_TRUE(responder(pedidos.at(0)));
   ASSERT_TRUE(modelo.canFetchMore({}));
   const int shown = modelo.rowCount();
   const PosicaoGrade ultima{modelo.data(modelo.index(shown - 1, ModeloGrade::colNumNota)),
                             modelo.CodXML(shown - 1)};
 
-  const std::uint64_t bilhete = modelo.PrepararFiltro(QStringLiteral("9971"));
+  modelo.Buscar(QStringLiteral("9971"));
   modelo.fetchMore({});  // the user scrolls before the search answers
+  ASSERT_EQ(pedidos.size(), 3u);
+  const PedidoPagina busca = pedidos[1];
+  const PedidoPagina proxima = pedidos[2];
+  EXPECT_FALSE(proxima.filtro.has_value());  // pages the rows shown, not the search
+  ASSERT_TRUE(responder(proxima));
   const PaginaGrade seguinte = LerPagina(Db(), std::nullopt, ultima, ModeloGrade::kTamanhoPagina);
   ASSERT_EQ(modelo.rowCount(), shown + static_cast<int>(seguinte.linhas.size()));
   for (std::size_t i = 0; i < seguinte.linhas.size(); ++i) {
     EXPECT_EQ(modelo.CodXML(shown + static_cast<int>(i)), seguinte.linhas[i].codXML) << i;
   }
 
-  EXPECT_TRUE(
-      modelo.AplicarPagina(bilhete, BuscarPrimeiraPagina(kNome, QStringLiteral("9971"), 50)));
+  EXPECT_TRUE(modelo.AplicarPagina(busca, BuscarPrimeiraPagina(kNome, QStringLiteral("9971"), 50)));
   EXPECT_EQ(Codigos(LerPagina(Db(), QStringLiteral("9971"), std::nullopt, 50)).front(),
             modelo.CodXML(0));
   EXPECT_EQ(modelo.FiltroAtual(), Filtro(QStringLiteral("9971")));

@@ -37,6 +37,17 @@ class BuscaTest : public ::testing::Test {
     delete banco_;
   }
   static QSqlDatabase Db() { return QSqlDatabase::database(kNome, false); }
+  // Answers the model's requests, those made while answering included, in order.
+  void Responder(ModeloGrade& modelo) {
+    while (!pedidos_.empty()) {
+      const PedidoPagina pedido = pedidos_.front();
+      pedidos_.erase(pedidos_.begin());
+      modelo.AplicarPagina(pedido, LerPagina(Db(), pedido.filtro, pedido.apos, pedido.tamanho));
+    }
+  }
+  ModeloGrade::Pedir Anotar() {
+    return [this](const PedidoPagina& pedido) { pedidos_.push_back(pedido); };
+  }
   static std::vector<std::string> Chaves(const PaginaGrade& pagina) {
     std::vector<std::string> chaves;
     for (const LinhaGrade& linha : pagina.linhas) {
@@ -47,6 +58,7 @@ class BuscaTest : public ::testing::Test {
 
   static constexpr const char* kNome = "busca_test";
   static teste::BancoTeste* banco_;
+  std::vector<PedidoPagina> pedidos_;  // sent by the model, not yet answered
 };
 
 teste::BancoTeste* BuscaTest::banco_ = nullptr;
@@ -94,13 +106,17 @@ TEST_F(BuscaTest, PagesWalkEveryRowOnceInOrderIncludingNullNumbers) {
 }
 
 TEST_F(BuscaTest, TheModelShowsTitlesBlobPlaceholderAndFetchesLazily) {
-  ModeloGrade modelo(kNome);
+  ModeloGrade modelo(Anotar());
   const char* titulos[] = {"CONTROLE", "ARQUIVO XML", "CHAVE", "UF", "ANO/MÊS", "CNPJ", "Nº NOTA"};
   ASSERT_EQ(modelo.columnCount(), 7);
   for (int c = 0; c < 7; ++c) {
     EXPECT_EQ(modelo.headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(titulos[c]));
   }
-  modelo.DefinirFiltro(QStringLiteral("1"));
+  modelo.Buscar(QStringLiteral("1"));
+  EXPECT_TRUE(modelo.Pendente());
+  EXPECT_EQ(modelo.rowCount(), 0);  // nothing is read until the answer comes
+  Responder(modelo);
+  EXPECT_FALSE(modelo.Pendente());
   EXPECT_EQ(modelo.rowCount(), 5);
   EXPECT_FALSE(modelo.canFetchMore({}));
   EXPECT_EQ(modelo.data(modelo.index(0, ModeloGrade::colArqXML)).toString(), "(BLOB)");
@@ -108,10 +124,16 @@ TEST_F(BuscaTest, TheModelShowsTitlesBlobPlaceholderAndFetchesLazily) {
   EXPECT_EQ(modelo.data(modelo.index(4, ModeloGrade::colNumNota)).toInt(), 12345);
 
   // A stale answer from an earlier search is dropped; the latest one is shown.
-  const auto velho = modelo.PrepararFiltro(QStringLiteral("8"));
-  const auto novo = modelo.PrepararFiltro(QStringLiteral("9"));
+  modelo.Buscar(QStringLiteral("8"));
+  modelo.Buscar(QStringLiteral("9"));
+  ASSERT_EQ(pedidos_.size(), 2u);
+  const PedidoPagina velho = pedidos_[0];
+  const PedidoPagina novo = pedidos_[1];
+  pedidos_.clear();
   EXPECT_FALSE(modelo.AplicarPagina(velho, BuscarPrimeiraPagina(kNome, QStringLiteral("8"), 10)));
+  EXPECT_TRUE(modelo.Pendente());
   EXPECT_TRUE(modelo.AplicarPagina(novo, BuscarPrimeiraPagina(kNome, QStringLiteral("9"), 10)));
+  EXPECT_FALSE(modelo.Pendente());
   ASSERT_EQ(modelo.rowCount(), 2);
   EXPECT_EQ(modelo.data(modelo.index(0, ModeloGrade::colChave)).toString(), "88");
 
@@ -122,21 +144,72 @@ TEST_F(BuscaTest, TheModelShowsTitlesBlobPlaceholderAndFetchesLazily) {
 }
 
 TEST_F(BuscaTest, ModelPagesInOnFetchMoreAndRefreshRereads) {
-  ModeloGrade modelo(kNome);
-  modelo.DefinirFiltro(std::nullopt);
+  ModeloGrade modelo(Anotar());
+  modelo.Buscar(std::nullopt);
+  Responder(modelo);
   // Add enough rows to need a second page (seq_1_to_N is the server's sequence table).
   Executar(Db(),
            "INSERT INTO CadXML (Chave, NumNota) SELECT CONCAT('lote', seq), 100000 + seq "
            "FROM seq_1_to_300");
   modelo.Atualizar();
+  Responder(modelo);
   EXPECT_EQ(modelo.rowCount(), ModeloGrade::kTamanhoPagina);
   ASSERT_TRUE(modelo.canFetchMore({}));
   modelo.fetchMore({});
+  // One next page at a time: the view asking again meanwhile sends nothing more.
+  EXPECT_FALSE(modelo.canFetchMore({}));
+  modelo.fetchMore({});
+  EXPECT_EQ(pedidos_.size(), 1u);
+  Responder(modelo);
   EXPECT_EQ(modelo.rowCount(), 308);
   EXPECT_FALSE(modelo.canFetchMore({}));
   std::set<qlonglong> codigos;
   for (int i = 0; i < modelo.rowCount(); ++i) codigos.insert(modelo.CodXML(i));
   EXPECT_EQ(codigos.size(), 308u);
+  Executar(Db(), "DELETE FROM CadXML WHERE Chave LIKE 'lote%'");
+}
+
+// The server was away: the rows shown stay, and the next scroll asks again. A failed
+// search empties the grid instead, since its rows belong to another text.
+TEST_F(BuscaTest, AFailedNextPageKeepsTheRowsShownAndIsAskedForAgain) {
+  Executar(Db(),
+           "INSERT INTO CadXML (Chave, NumNota) SELECT CONCAT('lote', seq), 100000 + seq "
+           "FROM seq_1_to_300");
+  ModeloGrade modelo(Anotar());
+  modelo.Buscar(std::nullopt);
+  Responder(modelo);
+  ASSERT_EQ(modelo.rowCount(), ModeloGrade::kTamanhoPagina);
+
+  modelo.fetchMore({});
+  ASSERT_EQ(pedidos_.size(), 1u);
+  const PedidoPagina falhou = pedidos_.front();
+  pedidos_.clear();
+  EXPECT_TRUE(modelo.FalharPagina(falhou));
+  EXPECT_EQ(modelo.rowCount(), ModeloGrade::kTamanhoPagina);
+  EXPECT_FALSE(modelo.Pendente());
+  ASSERT_TRUE(modelo.canFetchMore({}));
+  modelo.fetchMore({});
+  ASSERT_EQ(pedidos_.size(), 1u);
+  EXPECT_EQ(pedidos_.front().apos->codXML, falhou.apos->codXML);
+  Responder(modelo);
+  EXPECT_EQ(modelo.rowCount(), 308);
+
+  // A next page of rows that a new search replaced is dropped, and so is its error.
+  modelo.Atualizar();
+  Responder(modelo);
+  modelo.fetchMore({});
+  const PedidoPagina antiga = pedidos_.front();
+  pedidos_.clear();
+  modelo.Buscar(QStringLiteral("lote1"));
+  const PedidoPagina busca = pedidos_.front();
+  pedidos_.clear();
+  EXPECT_TRUE(modelo.Vigente(antiga));  // its rows are still shown
+  EXPECT_TRUE(modelo.FalharPagina(busca));
+  EXPECT_EQ(modelo.rowCount(), 0);
+  EXPECT_FALSE(modelo.Vigente(antiga));
+  EXPECT_FALSE(modelo.FalharPagina(antiga));
+  EXPECT_FALSE(modelo.AplicarPagina(antiga, LerPagina(Db(), antiga.filtro, antiga.apos, 10)));
+  EXPECT_EQ(modelo.rowCount(), 0);
   Executar(Db(), "DELETE FROM CadXML WHERE Chave LIKE 'lote%'");
 }
 
