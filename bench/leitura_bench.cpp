@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gerador_nfe.h"
+#include "nfe/gerador_nfe.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Builds invoices of any number of items from a real one, so that benchmarks can
-// measure how reading cost grows with the item count on realistic bytes.
+// measure how reading cost grows with the item count on realistic bytes, and tests
+// can print invoices long enough to run over many pages.
 #pragma once
 
 #include <fstream>
