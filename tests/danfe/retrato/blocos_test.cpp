@@ -352,3 +352,44 @@ TEST(MarcaDagua, AFileThatDoesNotExistIsIgnored) {
 
 }  // namespace
 }  // namespace danfe::teste
+
+namespace danfe::teste {
+namespace {
+
+struct CasoFonte {
+  const char* nome;
+  TNomeFonte fonte;
+  bool negrito;
+  const char* familiaValores;
+  int alturaValores, alturaConsulta;
+};
+void PrintTo(const CasoFonte& c, std::ostream* os) { *os << c.nome; }
+
+class Fontes : public ::testing::TestWithParam<CasoFonte> {};
+
+TEST_P(Fontes, FollowTheFontSettingsByClassAndLeaveItemLinesAndAdditionalDataAlone) {
+  const CasoFonte& c = GetParam();
+  Notas notas(XmlBase());
+  notas.danfe.Fonte.Nome = c.fonte;
+  notas.danfe.Fonte.Negrito = c.negrito;
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  TfrlDANFeRLRetrato& f = *p.form;
+  EXPECT_EQ(f.rllNatOperacao->font.family.toStdString(), c.familiaValores);
+  EXPECT_EQ(f.rllNatOperacao->font.height, c.alturaValores);
+  EXPECT_EQ(f.rllNatOperacao->font.bold, c.negrito);
+  EXPECT_EQ(f.rllDadosVariaveis1a->font.height, c.alturaConsulta);
+  EXPECT_EQ(f.rlmDadosAdicionais->font.family, QStringLiteral("Courier New"));
+  EXPECT_EQ(f.txtNCM->font.family, QStringLiteral("Arial"));
+  EXPECT_EQ(f.txtNCM->font.height, 8);
+}
+
+const CasoFonte kFontes[] = {
+    {"TimesNewRoman", TNomeFonte::nfTimesNewRoman, false, "Times New Roman", 11, 9},
+    {"CourierNewOnePointSmaller", TNomeFonte::nfCourierNew, false, "Courier New", 9, 8},
+    {"ArialBold", TNomeFonte::nfArial, true, "Arial", 11, 9},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, Fontes, ::testing::ValuesIn(kFontes),
+                         [](const ::testing::TestParamInfo<CasoFonte>& c) { return std::string(c.param.nome); });
+
+}  // namespace
+}  // namespace danfe::teste
