@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +33,7 @@ namespace {
 int UsoDanfe() {
   std::fputs(
       "uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA\n"
-      "       [--cancelada] [--protocolo TEXTO] [--logo ARQUIVO] [--usuario TEXTO]\n",
+      "       [--cancelada] [--protocolo TEXTO] [--logo ARQUIVO] [--usuario TEXTO] [-j N]\n",
       stderr);
   return 2;
 }
@@ -40,6 +45,10 @@ struct OpcoesDanfe {
   std::string pasta;
   bool cancelada = false;
   std::optional<std::string> protocolo, logo, usuario;
+  int trabalhadores = 0;  // 0: one per core
+  // Set in a worker process: one line on stdout per input done, for the parent's
+  // progress line.
+  bool trabalhador = false;
 };
 
 // Returns false on a usage error, which it has already named.
@@ -75,7 +84,21 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
       if (!valorOpcional(opcoes.logo)) return false;
     } else if (argumento == "--usuario") {
       if (!valorOpcional(opcoes.usuario)) return false;
-    } else if (argumento.starts_with("--")) {
+    } else if (argumento == "-j") {
+      std::string texto;
+      if (!valor(texto)) return false;
+      char* fim = nullptr;
+      const long n = std::strtol(texto.c_str(), &fim, 10);
+      if (*fim != '\0' || n < 1 || n > 256) {
+        std::fprintf(stderr, "queltra-cli: danfe: -j pede um número de 1 a 256\n");
+        return false;
+      }
+      opcoes.trabalhadores = static_cast<int>(n);
+    } else if (argumento == "--trabalhador") {
+      opcoes.trabalhador = true;
+    } else if (argumento == "--" && !lendoChaves) {
+      for (++i; i < argc; ++i) opcoes.arquivos.emplace_back(argv[i]);
+    } else if (argumento.starts_with("-")) {
       std::fprintf(stderr, "queltra-cli: danfe: opção desconhecida: %s\n", argv[i]);
       return false;
     } else if (lendoChaves) {
@@ -191,6 +214,72 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
       status = 1;
     }
     progresso.Avancar();
+    if (opcoes.trabalhador) {
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+  }
+  return status;
+}
+
+// The files shared out, in turns, among worker processes of this same program: a
+// document is prepared and written by one thread of one process, and the PDF files
+// are independent, so processes use every core with nothing shared. Their messages
+// pass through as they come; the progress line is this process's.
+int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes, int quantos) {
+  // The options as given, less the files and -j.
+  QStringList comuns{QStringLiteral("danfe"), QStringLiteral("--trabalhador"), QStringLiteral("-j"),
+                     QStringLiteral("1")};
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    if (argumento == "-j") {
+      ++i;
+    } else if (argumento == "--pdf" || argumento == "--protocolo" || argumento == "--logo" ||
+               argumento == "--usuario") {
+      comuns << QString::fromLocal8Bit(argv[i]) << QString::fromLocal8Bit(argv[i + 1]);
+      ++i;
+    } else if (argumento == "--cancelada") {
+      comuns << QString::fromLocal8Bit(argv[i]);
+    }
+  }
+  std::vector<std::unique_ptr<QProcess>> processos;
+  for (int k = 0; k < quantos; ++k) {
+    QStringList argumentos = comuns;
+    argumentos << QStringLiteral("--");
+    for (std::size_t i = static_cast<std::size_t>(k); i < opcoes.arquivos.size();
+         i += static_cast<std::size_t>(quantos))
+      argumentos << QString::fromLocal8Bit(opcoes.arquivos[i].c_str());
+    auto processo = std::make_unique<QProcess>();
+    processo->start(QStringLiteral("/proc/self/exe"), argumentos);
+    processos.push_back(std::move(processo));
+  }
+  Progresso progresso(opcoes.arquivos.size());
+  int status = 0;
+  bool algumVivo = true;
+  while (algumVivo) {
+    algumVivo = false;
+    for (auto& processo : processos) {
+      if (processo->state() != QProcess::NotRunning) {
+        algumVivo = true;
+        processo->waitForReadyRead(20);
+      }
+      const QByteArray erros = processo->readAllStandardError();
+      if (!erros.isEmpty()) {
+        progresso.Interromper();
+        std::fwrite(erros.constData(), 1, static_cast<std::size_t>(erros.size()), stderr);
+      }
+      for (const char c : processo->readAllStandardOutput())
+        if (c == '\n') progresso.Avancar();
+    }
+  }
+  for (auto& processo : processos) {
+    if (processo->exitStatus() != QProcess::NormalExit || processo->error() == QProcess::FailedToStart) {
+      std::fprintf(stderr, "queltra-cli: danfe: um processo de trabalho falhou: %s\n",
+                   processo->errorString().toLocal8Bit().constData());
+      status = 1;
+    } else {
+      status = std::max(status, processo->exitCode() == 0 ? 0 : 1);
+    }
   }
   return status;
 }
@@ -283,6 +372,10 @@ int ComandoDanfe(int argc, char** argv) {
   danfe::RegistrarLayoutRetrato();
 
   if (!opcoes.arquivos.empty()) {
+    const int quantos = std::min<int>(
+        opcoes.trabalhadores > 0 ? opcoes.trabalhadores : QThread::idealThreadCount(),
+        static_cast<int>(opcoes.arquivos.size()));
+    if (quantos > 1) return ImprimirArquivosEmProcessos(argc, argv, opcoes, quantos);
     std::vector<Entrada> entradas;
     entradas.reserve(opcoes.arquivos.size());
     for (const std::string& arquivo : opcoes.arquivos) {

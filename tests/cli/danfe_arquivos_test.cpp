@@ -32,6 +32,15 @@ QString Fixture(const char* nome) {
 // The key of a file named after it ("<key>-nfe.xml", "<key>-procNFe.xml").
 QString ChaveDoNome(const QString& arquivo) { return QFileInfo(arquivo).fileName().left(44); }
 
+// A file in pasta whose text holds no invoice.
+QString ArquivoSemNota(const QTemporaryDir& pasta, const char* nome) {
+  const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+  QFile arquivo(caminho);
+  EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write("<html>nada aqui</html>");
+  return caminho;
+}
+
 TEST(DanfeArquivos, WritesOnePdfPerInvoiceNamedByItsKey) {
   const QStringList arquivos = {
       Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
@@ -58,16 +67,13 @@ TEST(DanfeArquivos, WritesOnePdfPerInvoiceNamedByItsKey) {
 TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
-  const QString semNota = pasta.filePath(QStringLiteral("sem_nota.xml"));
-  {
-    QFile f(semNota);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<html>nada aqui</html>");
-  }
+  const QString semNota = ArquivoSemNota(pasta, "sem_nota.xml");
   const QString inexistente = pasta.filePath(QStringLiteral("nao_existe.xml"));
   const QString boa = Fixture("35180834128745000152550010000474281920007498-nfe.xml");
   const QString saida = pasta.filePath(QStringLiteral("pdf"));
-  const Execucao execucao = Executar({semNota, boa, inexistente, QStringLiteral("--pdf"), saida});
+  // One process: the files are printed in turn by the same component.
+  const Execucao execucao = Executar({semNota, boa, inexistente, QStringLiteral("-j"),
+                                      QStringLiteral("1"), QStringLiteral("--pdf"), saida});
 
   EXPECT_EQ(execucao.status, 1);
   EXPECT_NE(execucao.erros.find(semNota.toStdString() + ": nenhuma NF-e"), std::string::npos)
@@ -76,6 +82,31 @@ TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {
       << execucao.erros;
   EXPECT_EQ(execucao.erros.find(boa.toStdString()), std::string::npos) << execucao.erros;
   EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(boa) + QStringLiteral("-nfe.pdf")));
+}
+
+TEST(DanfeArquivos, TwoWorkerProcessesWriteEveryFileAndPassOnTheFailures) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString ruim = ArquivoSemNota(pasta, "ruim.xml");
+  const QStringList boas = {
+      Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
+      Fixture("35180834128745000152550010000474281920007498-nfe.xml"),
+      Fixture("35180834128745000152550010000474491454651420-nfe.xml"),
+      Fixture("41170706117473000150550010000463202612756525-procNFe.xml"),
+      Fixture("42220575277525000178550030000292481295366801-procNFe.xml")};
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));
+  // The bad file in the middle: it falls to the second worker, the others to both.
+  const Execucao execucao =
+      Executar(boas.mid(0, 3) + QStringList{ruim} + boas.mid(3) +
+               QStringList{QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--cancelada"),
+                           QStringLiteral("--pdf"), saida});
+  EXPECT_EQ(execucao.status, 1);
+  EXPECT_NE(execucao.erros.find(ruim.toStdString() + ": nenhuma NF-e"), std::string::npos)
+      << execucao.erros;
+  QStringList esperados;
+  for (const QString& arquivo : boas) esperados << ChaveDoNome(arquivo) + QStringLiteral("-nfe.pdf");
+  esperados.sort();
+  EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name), esperados);
 }
 
 struct UsoErrado {
@@ -113,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("@PASTA")}},
         UsoErrado{"logo_inexistente",
                   {QStringLiteral("@NOTA"), QStringLiteral("--logo"), QStringLiteral("/nao/ha.png"),
+                   QStringLiteral("--pdf"), QStringLiteral("@PASTA")}},
+        UsoErrado{"j_zero",
+                  {QStringLiteral("@NOTA"), QStringLiteral("-j"), QStringLiteral("0"),
                    QStringLiteral("--pdf"), QStringLiteral("@PASTA")}}),
     [](const ::testing::TestParamInfo<UsoErrado>& caso) { return std::string(caso.param.nome); });
 
