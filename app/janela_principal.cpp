@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,13 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -27,12 +31,14 @@
 #include "app/grade_indicador.h"
 #include "app/importacao_assincrona.h"
 #include "app/inicio_assincrono.h"
+#include "app/leitura_xml_assincrona.h"
 #include "app/rolagem_no_fim.h"
 #include "app/validador_maiusculas.h"
 #include "archive/conexao.h"
 #include "archive/linha_nota.h"
 #include "archive/listagem.h"
 #include "archive/modelo_grade.h"
+#include "danfe/componente/valores_janela.h"
 
 namespace app {
 
@@ -90,11 +96,15 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
   conexaoInicio_ = QStringLiteral("inicio_") + sufixo;
   conexaoBusca_ = QStringLiteral("busca_") + sufixo;
   conexaoImportacao_ = QStringLiteral("importacao_") + sufixo;
+  conexaoXML_ = QStringLiteral("xml_") + sufixo;
+  danfe::AplicarValoresDaJanela(DANFe1);
+  DANFe1.DefinirVexaNFe(&VexaNFe1);
   CriarControles();
 }
 
 TForm1::~TForm1() {
   // The workers' threads first: each closes its own connection.
+  leituraXML_.reset();
   inicio_.reset();
   importacao_.reset();
   busca_.reset();
@@ -194,11 +204,14 @@ void TForm1::CriarControles() {
   DBGrid1->setWordWrap(false);
   DBGrid1->setShowGrid(false);  // column lines only, drawn by the delegate
   DBGrid1->setItemDelegate(new DelegadoLinhasColuna(DBGrid1));
+  ligar(DBGrid1, &QTableView::doubleClicked, &TForm1::DBGrid1DblClick);
   QHeaderView* titulos = DBGrid1->horizontalHeader();
   titulos->setFont(Tahoma(false));
   titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titulos->setSectionResizeMode(QHeaderView::Interactive);
   titulos->setHighlightSections(false);
+  // A double click on a title prints the current row, as one on a cell does.
+  ligar(titulos, &QHeaderView::sectionDoubleClicked, &TForm1::DBGrid1DblClick);
   const QFontMetrics medidas(Tahoma(false));
   QHeaderView* indicador = DBGrid1->verticalHeader();
   indicador->setSectionResizeMode(QHeaderView::Fixed);
@@ -367,6 +380,48 @@ void TForm1::GarantirTrabalhadores() {
   if (!importacao_) {
     importacao_ = std::make_unique<ImportacaoAssincrona>(this, *config_, conexaoImportacao_);
   }
+  if (!leituraXML_) {
+    leituraXML_ = std::make_unique<LeituraXMLAssincrona>(
+        this, *config_, conexaoXML_,
+        [this](const std::optional<QByteArray>& xml) { ImprimirXML(xml); },
+        [this](const QString& erro) { dialogos_->Erro(this, erro); });
+  }
+}
+
+void TForm1::DBGrid1DblClick() {
+  if (modelo_->rowCount() == 0) return;
+  const QModelIndex atual = DBGrid1->currentIndex();
+  const int linha = atual.isValid() ? atual.row() : 0;
+  GarantirTrabalhadores();
+  leituraXML_->Pedir(modelo_->CodXML(linha));
+}
+
+void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {
+  Tratar([&] {
+    if (!xml) return;  // the row was deleted meanwhile
+    // Preparing a DANFE of hundreds of items takes a moment before the preview opens:
+    // the busy cursor shows until the preview's own event loop first runs (or until
+    // printing ends, when it failed or had nothing to show).
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto ocupado = std::make_shared<bool>(true);
+    auto liberar = [ocupado] {
+      if (!*ocupado) return;
+      *ocupado = false;
+      QGuiApplication::restoreOverrideCursor();
+    };
+    QTimer::singleShot(0, this, liberar);
+    struct AoSair {
+      std::function<void()> acao;
+      ~AoSair() { acao(); }
+    } aoSair{liberar};
+
+    VexaNFe1.Notas.Clear();
+    if (!VexaNFe1.Notas.CarregarDeTexto(
+            std::string_view(xml->constData(), static_cast<std::size_t>(xml->size())))) {
+      return;  // a stored text without an invoice shows nothing
+    }
+    VexaNFe1.Notas.Imprimir();
+  });
 }
 
 void TForm1::PedirPagina(const archive::PedidoPagina& pedido) {

@@ -15,6 +15,8 @@
 #include "archive/configuracao.h"
 #include "archive/importador.h"
 #include "archive/modelo_grade.h"
+#include "danfe/componente/componente_danfe.h"
+#include "nfe/notas/componente_nfe.h"
 
 class QCheckBox;
 class QLabel;
@@ -31,6 +33,7 @@ class BuscaAssincrona;
 class Dialogos;
 class ImportacaoAssincrona;
 class InicioAssincrono;
+class LeituraXMLAssincrona;
 
 struct OpcoesJanela {
   // Where sys.txt, banco.txt and queltra.ini are looked for first.
@@ -67,6 +70,9 @@ class TForm1 : public QWidget {
   void Button2Click();
   void Button3Click();
   void Edit1Change();
+  // Prints the grid's current row (the first when none is current): its stored XML is
+  // read on a worker, then loaded into VexaNFe1 and shown in the DANFE preview.
+  void DBGrid1DblClick();
 
   bool ImportacaoEmAndamento() const;
   // True while the grid waits for the answer of a search, refresh or next page.
@@ -94,6 +100,7 @@ class TForm1 : public QWidget {
   void ConcluirImportacao(const archive::ResultadoImportacao& resultado);
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
+  void ImprimirXML(const std::optional<QByteArray>& xml);
 
   OpcoesJanela opcoes_;
   std::unique_ptr<Dialogos> dialogosPadrao_;
@@ -101,10 +108,15 @@ class TForm1 : public QWidget {
   QString conexaoInicio_;  // this window's own connection names
   QString conexaoBusca_;
   QString conexaoImportacao_;
+  QString conexaoXML_;
   Inicio estadoInicio_ = Inicio::Pronto;
   std::optional<archive::ConfiguracaoBanco> config_;  // set once connected
   archive::ModeloGrade* modelo_ = nullptr;
   bool buscaDigitada_ = false;  // the user typed in the search edit
+
+  // The invoice list the double click fills and its DANFE printer, linked both ways.
+  nfe::TVexaNFe VexaNFe1;
+  danfe::TVexaNFeDANFeRL DANFe1;
 
   QLabel* Label1 = nullptr;
   QLineEdit* edtDiretorio = nullptr;
@@ -126,6 +138,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<BuscaAssincrona> busca_;
   std::unique_ptr<ImportacaoAssincrona> importacao_;
   std::unique_ptr<InicioAssincrono> inicio_;
+  std::unique_ptr<LeituraXMLAssincrona> leituraXML_;
 };
 
 }  // namespace app

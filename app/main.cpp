@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "app/janela_principal.h"
+#include "danfe/retrato/layout_retrato.h"
 
 int main(int argc, char** argv) {
   QApplication aplicacao(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUELTRA"));
+  // Called here, not by a static object: the linker drops what nothing refers to.
+  danfe::RegistrarLayoutRetrato();
 
   app::OpcoesJanela opcoes;
   opcoes.pastaExecutavel = QCoreApplication::applicationDirPath().toStdString();

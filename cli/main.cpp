@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/comando_danfe.h"
 #include "cli/comando_ler.h"
 #include "cli/comandos_arquivo.h"
 
@@ -12,7 +13,8 @@ int Uso() {
       "uso: queltra-cli COMANDO [ARGUMENTOS]\n"
       "  ler [--xml] ARQUIVO...\n"
       "  importar PASTA [--subpastas] [--parar-no-erro]\n"
-      "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n",
+      "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
+      "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA [opções]\n",
       stderr);
   return 2;
 }
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(comando, "ler") == 0) return ComandoLer(argc - 2, argv + 2);
   if (std::strcmp(comando, "importar") == 0) return ComandoImportar(argc - 2, argv + 2);
   if (std::strcmp(comando, "buscar") == 0) return ComandoBuscar(argc - 2, argv + 2);
+  if (std::strcmp(comando, "danfe") == 0) return ComandoDanfe(argc - 2, argv + 2);
   std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", comando);
   return Uso();
 }

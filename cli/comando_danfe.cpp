@@ -1,0 +1,389 @@
+#include "cli/comando_danfe.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "archive/busca.h"
+#include "archive/conexao.h"
+#include "archive/configuracao.h"
+#include "danfe/componente/componente_danfe.h"
+#include "danfe/componente/valores_janela.h"
+#include "danfe/retrato/layout_retrato.h"
+#include "nfe/notas/componente_nfe.h"
+
+namespace {
+
+int UsoDanfe() {
+  std::fputs(
+      "uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA\n"
+      "       [--cancelada] [--protocolo TEXTO] [--logo ARQUIVO] [--usuario TEXTO] [-j N]\n",
+      stderr);
+  return 2;
+}
+
+struct OpcoesDanfe {
+  std::vector<std::string> arquivos;
+  std::vector<std::string> chaves;
+  std::optional<std::string> busca;
+  std::string pasta;
+  bool cancelada = false;
+  std::optional<std::string> protocolo, logo, usuario;
+  int trabalhadores = 0;  // 0: one per core
+  // Set in a worker process: one line on stdout per input done, for the parent's
+  // progress line.
+  bool trabalhador = false;
+};
+
+// Returns false on a usage error, which it has already named.
+bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
+  bool lendoChaves = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    auto valor = [&](std::string& destino) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "queltra-cli: danfe: %s pede um valor\n", argv[i]);
+        return false;
+      }
+      destino = argv[++i];
+      return true;
+    };
+    auto valorOpcional = [&](std::optional<std::string>& destino) {
+      std::string texto;
+      if (!valor(texto)) return false;
+      destino = std::move(texto);
+      return true;
+    };
+    if (argumento == "--pdf") {
+      if (!valor(opcoes.pasta)) return false;
+    } else if (argumento == "--chave") {
+      lendoChaves = true;
+    } else if (argumento == "--busca") {
+      if (!valorOpcional(opcoes.busca)) return false;
+    } else if (argumento == "--cancelada") {
+      opcoes.cancelada = true;
+    } else if (argumento == "--protocolo") {
+      if (!valorOpcional(opcoes.protocolo)) return false;
+    } else if (argumento == "--logo") {
+      if (!valorOpcional(opcoes.logo)) return false;
+    } else if (argumento == "--usuario") {
+      if (!valorOpcional(opcoes.usuario)) return false;
+    } else if (argumento == "-j") {
+      std::string texto;
+      if (!valor(texto)) return false;
+      char* fim = nullptr;
+      const long n = std::strtol(texto.c_str(), &fim, 10);
+      if (*fim != '\0' || n < 1 || n > 256) {
+        std::fprintf(stderr, "queltra-cli: danfe: -j pede um número de 1 a 256\n");
+        return false;
+      }
+      opcoes.trabalhadores = static_cast<int>(n);
+    } else if (argumento == "--trabalhador") {
+      opcoes.trabalhador = true;
+    } else if (argumento == "--" && !lendoChaves) {
+      for (++i; i < argc; ++i) opcoes.arquivos.emplace_back(argv[i]);
+    } else if (argumento.starts_with("-")) {
+      std::fprintf(stderr, "queltra-cli: danfe: opção desconhecida: %s\n", argv[i]);
+      return false;
+    } else if (lendoChaves) {
+      opcoes.chaves.emplace_back(argumento);
+    } else {
+      opcoes.arquivos.emplace_back(argumento);
+    }
+  }
+  const int fontes = (opcoes.arquivos.empty() ? 0 : 1) + (opcoes.chaves.empty() ? 0 : 1) +
+                     (opcoes.busca ? 1 : 0);
+  if (fontes != 1) {
+    std::fputs("queltra-cli: danfe: dê arquivos, --chave CHAVE... ou --busca TEXTO (um só)\n",
+               stderr);
+    return false;
+  }
+  if (opcoes.pasta.empty()) {
+    std::fputs("queltra-cli: danfe: falta --pdf PASTA\n", stderr);
+    return false;
+  }
+  if (opcoes.logo) {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(*opcoes.logo, erro)) {
+      std::fprintf(stderr, "queltra-cli: danfe: logo não encontrado: %s\n", opcoes.logo->c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Count, rate and time left on one rewritten line, only where a person watches it.
+class Progresso {
+ public:
+  explicit Progresso(std::size_t total)
+      : total_(total), ativo_(total > 1 && isatty(STDERR_FILENO) == 1),
+        inicio_(std::chrono::steady_clock::now()) {}
+
+  void Avancar() {
+    ++feitos_;
+    if (!ativo_) return;
+    const auto agora = std::chrono::steady_clock::now();
+    if (feitos_ < total_ && agora - ultimo_ < std::chrono::milliseconds(200)) return;
+    ultimo_ = agora;
+    const double segundos = std::chrono::duration<double>(agora - inicio_).count();
+    const double taxa = segundos > 0 ? static_cast<double>(feitos_) / segundos : 0.0;
+    const double restante = taxa > 0 ? static_cast<double>(total_ - feitos_) / taxa : 0.0;
+    std::fprintf(stderr, "\r%zu/%zu  %.1f/s  faltam %.0f s   ", feitos_, total_, taxa, restante);
+    if (feitos_ == total_) std::fputc('\n', stderr);
+  }
+  // A message must not be written over the progress line.
+  void Interromper() {
+    if (ativo_ && feitos_ > 0 && feitos_ < total_) std::fputc('\n', stderr);
+  }
+
+ private:
+  std::size_t total_;
+  std::size_t feitos_ = 0;
+  bool ativo_;
+  std::chrono::steady_clock::time_point inicio_;
+  std::chrono::steady_clock::time_point ultimo_{};
+};
+
+// The window's component, printing to PDF files only.
+class Impressora {
+ public:
+  explicit Impressora(const OpcoesDanfe& opcoes) {
+    danfe::AplicarValoresDaJanela(danfe_);
+    danfe_.DefinirVexaNFe(&vexa_);
+    danfe_.MostrarPreview = false;
+    danfe_.MostrarStatus = false;
+    danfe_.DefinirPathPDF(opcoes.pasta);
+    danfe_.NFeCancelada = opcoes.cancelada;
+    if (opcoes.protocolo) danfe_.ProtocoloNFe = *opcoes.protocolo;
+    if (opcoes.logo) danfe_.Logo = *opcoes.logo;
+    if (opcoes.usuario) danfe_.Usuario = *opcoes.usuario;
+  }
+
+  // Loads the invoices with carregar and writes one PDF for each. Raises what loading
+  // or writing raised; false when the input held no invoice.
+  bool Imprimir(const std::function<bool(nfe::TNotasFiscais&)>& carregar) {
+    vexa_.Notas.Clear();
+    if (!carregar(vexa_.Notas)) return false;
+    for (int i = 0; i < vexa_.Notas.Count(); ++i) danfe_.ImprimirDANFEPDF(&vexa_.Notas.Items(i).NFe);
+    return true;
+  }
+
+ private:
+  nfe::TVexaNFe vexa_;
+  danfe::TVexaNFeDANFeRL danfe_;
+};
+
+// One input to print: its name in messages, and how its invoices are loaded.
+struct Entrada {
+  std::string nome;
+  std::function<bool(nfe::TNotasFiscais&)> carregar;
+};
+
+int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entradas) {
+  Impressora impressora(opcoes);
+  Progresso progresso(entradas.size());
+  int status = 0;
+  for (const Entrada& entrada : entradas) {
+    std::string erro;
+    try {
+      if (!impressora.Imprimir(entrada.carregar)) erro = "nenhuma NF-e";
+    } catch (const std::system_error& e) {
+      erro = e.code().message();
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    if (!erro.empty()) {
+      progresso.Interromper();
+      std::fprintf(stderr, "%s: %s\n", entrada.nome.c_str(), erro.c_str());
+      status = 1;
+    }
+    progresso.Avancar();
+    if (opcoes.trabalhador) {
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+  }
+  return status;
+}
+
+// The files shared out, in turns, among worker processes of this same program: a
+// document is prepared and written by one thread of one process, and the PDF files
+// are independent, so processes use every core with nothing shared. Their messages
+// pass through as they come; the progress line is this process's.
+int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes, int quantos) {
+  // The options as given, less the files and -j.
+  QStringList comuns{QStringLiteral("danfe"), QStringLiteral("--trabalhador"), QStringLiteral("-j"),
+                     QStringLiteral("1")};
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    if (argumento == "-j") {
+      ++i;
+    } else if (argumento == "--pdf" || argumento == "--protocolo" || argumento == "--logo" ||
+               argumento == "--usuario") {
+      comuns << QString::fromLocal8Bit(argv[i]) << QString::fromLocal8Bit(argv[i + 1]);
+      ++i;
+    } else if (argumento == "--cancelada") {
+      comuns << QString::fromLocal8Bit(argv[i]);
+    }
+  }
+  std::vector<std::unique_ptr<QProcess>> processos;
+  for (int k = 0; k < quantos; ++k) {
+    QStringList argumentos = comuns;
+    argumentos << QStringLiteral("--");
+    for (std::size_t i = static_cast<std::size_t>(k); i < opcoes.arquivos.size();
+         i += static_cast<std::size_t>(quantos))
+      argumentos << QString::fromLocal8Bit(opcoes.arquivos[i].c_str());
+    auto processo = std::make_unique<QProcess>();
+    processo->start(QStringLiteral("/proc/self/exe"), argumentos);
+    processos.push_back(std::move(processo));
+  }
+  Progresso progresso(opcoes.arquivos.size());
+  int status = 0;
+  bool algumVivo = true;
+  while (algumVivo) {
+    algumVivo = false;
+    for (auto& processo : processos) {
+      if (processo->state() != QProcess::NotRunning) {
+        algumVivo = true;
+        processo->waitForReadyRead(20);
+      }
+      const QByteArray erros = processo->readAllStandardError();
+      if (!erros.isEmpty()) {
+        progresso.Interromper();
+        std::fwrite(erros.constData(), 1, static_cast<std::size_t>(erros.size()), stderr);
+      }
+      for (const char c : processo->readAllStandardOutput())
+        if (c == '\n') progresso.Avancar();
+    }
+  }
+  for (auto& processo : processos) {
+    if (processo->exitStatus() != QProcess::NormalExit || processo->error() == QProcess::FailedToStart) {
+      std::fprintf(stderr, "queltra-cli: danfe: um processo de trabalho falhou: %s\n",
+                   processo->errorString().toLocal8Bit().constData());
+      status = 1;
+    } else {
+      status = std::max(status, processo->exitCode() == 0 ? 0 : 1);
+    }
+  }
+  return status;
+}
+
+std::string PastaDoExecutavel() {
+  std::error_code erro;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+  return erro ? std::string(".") : exe.parent_path().string();
+}
+
+bool CarregarXML(nfe::TNotasFiscais& notas, const QByteArray& xml) {
+  return notas.CarregarDeTexto(std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
+}
+
+// The rows of the archive to print: each key asked for (a key not stored fails on its
+// own), or every row the search finds. The XML of each row is read when it is printed,
+// so memory holds one invoice at a time.
+int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
+  const QString nome = QStringLiteral("queltra-cli-danfe");
+  int status = 0;
+  try {
+    QSqlDatabase db =
+        archive::ConectarArquivo(archive::CarregarConfiguracao(PastaDoExecutavel()), nome);
+    std::vector<Entrada> entradas;
+    auto entradaDaLinha = [&db](std::string rotulo, std::int64_t codXML) {
+      return Entrada{std::move(rotulo), [db, codXML](nfe::TNotasFiscais& notas) {
+                       const std::optional<QByteArray> xml = archive::LerXML(db, codXML);
+                       if (!xml) throw std::runtime_error("linha apagada do arquivo");
+                       return CarregarXML(notas, *xml);
+                     }};
+    };
+    // Every row of a search, page by page in the grid's order.
+    auto linhas = [&db](const archive::Filtro& filtro) {
+      std::vector<archive::LinhaGrade> todas;
+      std::optional<archive::PosicaoGrade> apos;
+      for (;;) {
+        archive::PaginaGrade pagina = archive::LerPagina(db, filtro, apos, 1000);
+        for (archive::LinhaGrade& l : pagina.linhas) todas.push_back(std::move(l));
+        if (pagina.fim || pagina.linhas.empty()) break;
+        apos = archive::PosicaoGrade{todas.back().numNota, todas.back().codXML};
+      }
+      return todas;
+    };
+    for (const std::string& chave : opcoes.chaves) {
+      // The search matches by substring; only the row stored under exactly this key counts.
+      std::optional<std::int64_t> achada;
+      if (!chave.empty() && chave.find_first_not_of("0123456789") == std::string::npos) {
+        for (const archive::LinhaGrade& l : linhas(QString::fromStdString(chave)))
+          if (l.chave.toString().toStdString() == chave) achada = l.codXML;
+      }
+      if (achada) {
+        entradas.push_back(entradaDaLinha(chave, *achada));
+      } else {
+        std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", chave.c_str());
+        status = 1;
+      }
+    }
+    if (opcoes.busca) {
+      for (const archive::LinhaGrade& l : linhas(QString::fromStdString(*opcoes.busca))) {
+        const std::string rotulo = l.chave.isNull() ? "CodXML " + std::to_string(l.codXML)
+                                                    : l.chave.toString().toStdString();
+        entradas.push_back(entradaDaLinha(rotulo, l.codXML));
+      }
+    }
+    status = std::max(status, ImprimirEntradas(opcoes, entradas));
+  } catch (const archive::ErroConexao& erro) {
+    std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
+    return 1;
+  } catch (const std::exception& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+    archive::FecharConexao(nome);
+    return 1;
+  }
+  archive::FecharConexao(nome);
+  return status;
+}
+
+}  // namespace
+
+int ComandoDanfe(int argc, char** argv) {
+  OpcoesDanfe opcoes;
+  if (!LerOpcoes(argc, argv, opcoes)) return UsoDanfe();
+
+  // Painting needs a GUI application, never a display: PDF files are all it writes.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argcQt = 1;
+  char nomePrograma[] = "queltra-cli";
+  char* argvQt[] = {nomePrograma, nullptr};
+  QGuiApplication aplicacao(argcQt, argvQt);
+  danfe::RegistrarLayoutRetrato();
+
+  if (!opcoes.arquivos.empty()) {
+    const int quantos = std::min<int>(
+        opcoes.trabalhadores > 0 ? opcoes.trabalhadores : QThread::idealThreadCount(),
+        static_cast<int>(opcoes.arquivos.size()));
+    if (quantos > 1) return ImprimirArquivosEmProcessos(argc, argv, opcoes, quantos);
+    std::vector<Entrada> entradas;
+    entradas.reserve(opcoes.arquivos.size());
+    for (const std::string& arquivo : opcoes.arquivos) {
+      entradas.push_back({arquivo, [arquivo](nfe::TNotasFiscais& notas) {
+                            return notas.CarregarDeArquivo(arquivo);
+                          }});
+    }
+    return ImprimirEntradas(opcoes, entradas);
+  }
+  return ImprimirDoArquivo(opcoes);
+}

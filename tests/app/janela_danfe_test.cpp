@@ -1,0 +1,175 @@
+// A double click on the archive grid prints the stored invoice of that row: read by its
+// CodXML on a worker, loaded into the window's invoice list and handed to the DANFE
+// layout, here one that records what it is handed instead of opening the preview.
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include "app/janela_teste.h"
+#include "danfe/componente/layout_falso.h"
+#include "danfe/componente/valores_janela.h"
+
+namespace app::teste {
+namespace {
+
+using archive::teste::BancoTeste;
+using archive::teste::Executar;
+
+const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
+const QString kNota47428 =
+    QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/35180834128745000152550010000474281920007498-nfe.xml");
+const QString kNota1687 =
+    QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/26180875335849000115550010000016871192213331-nfe.xml");
+
+QByteArray Ler(const QString& caminho) {
+  QFile arquivo(caminho);
+  EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caminho.toStdString();
+  return arquivo.readAll();
+}
+
+class DanfeJanela : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_danfe"); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  void SetUp() override {
+    EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
+    // The table exists once a window has started; each test then stores its own rows.
+    Abrir();
+    Executar(Db(), "DELETE FROM CadXML");
+    janela_.reset();
+  }
+  void TearDown() override {
+    janela_.reset();
+    archive::FecharConexao("verificacao");
+  }
+
+  static QSqlDatabase Db() {
+    if (QSqlDatabase::contains("verificacao")) return QSqlDatabase::database("verificacao");
+    return archive::AbrirConexao(banco_->Configuracao(), "verificacao");
+  }
+
+  // A row as the import would store it, with the number that orders the grid.
+  static void Guardar(const QByteArray& xml, const QString& chave, qlonglong numNota) {
+    QSqlQuery consulta(Db());
+    consulta.prepare(
+        "INSERT INTO CadXML (ArqXML, Chave, UF, AnoMes, CNPJ, NumNota) VALUES (?, ?, '35', '1808', "
+        "'34128745000152', ?)");
+    consulta.addBindValue(xml);
+    consulta.addBindValue(chave);
+    consulta.addBindValue(numNota);
+    ASSERT_TRUE(consulta.exec()) << consulta.lastError().text().toStdString();
+  }
+
+  void Abrir() {
+    janela_ = NovaJanela(executavel_.path(), dialogos_);
+    ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);
+    ASSERT_TRUE(dialogos_.caixas.empty());
+    janela_->show();
+  }
+
+  QTableView* Grade() { return janela_->findChild<QTableView*>("DBGrid1"); }
+
+  void ClicarDuasVezesNaLinha(int linha) {
+    QTableView* grade = Grade();
+    const QRect celula = grade->visualRect(grade->model()->index(linha, 2));
+    // The first click of a real double click makes the row current.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+  }
+
+  // Waits until the layout was handed an invoice or a box appeared.
+  bool EsperarResposta() {
+    return QTest::qWaitFor([this] { return !layout_.chamadas.empty() || !dialogos_.caixas.empty(); },
+                           30000);
+  }
+
+  static BancoTeste* banco_;
+  danfe::LayoutFalso layout_;
+  danfe::RegistroTemporario registro_{nfe::TvxTipoImpressao::tiRetrato, &layout_};
+  QTemporaryDir executavel_;
+  DialogosGravados dialogos_;
+  std::unique_ptr<TForm1> janela_;
+};
+
+BancoTeste* DanfeJanela::banco_ = nullptr;
+
+TEST_F(DanfeJanela, DoubleClickOnARowPrintsThatRowsInvoiceWithTheWindowsSettings) {
+  Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);
+  Guardar(Ler(kNota47428), "35180834128745000152550010000474281920007498", 47428);
+  Abrir();
+  ASSERT_EQ(Grade()->model()->rowCount(), 2);
+
+  ClicarDuasVezesNaLinha(1);
+  ASSERT_TRUE(EsperarResposta());
+  EXPECT_TRUE(dialogos_.caixas.empty());
+  ASSERT_EQ(layout_.chamadas.size(), 1u);
+  const danfe::Chamada& chamada = layout_.chamadas[0];
+  EXPECT_EQ(chamada.nfe->infNFe.ID, "NFe35180834128745000152550010000474281920007498");
+  EXPECT_TRUE(chamada.ultimaNota);  // one job: the preview of this invoice alone
+  EXPECT_TRUE(chamada.parametros.MostrarPreview);
+  EXPECT_EQ(chamada.parametros.Sistema, danfe::kSistemaQueltra);
+
+  // A second double click prints only the newly chosen invoice: the list was emptied.
+  ClicarDuasVezesNaLinha(0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return layout_.chamadas.size() == 2; }, 30000));
+  EXPECT_EQ(layout_.chamadas[1].nfe->infNFe.ID, "NFe26180875335849000115550010000016871192213331");
+  EXPECT_TRUE(layout_.chamadas[1].ultimaNota);
+}
+
+TEST_F(DanfeJanela, DoubleClickOnATitlePrintsTheCurrentRow) {
+  Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);
+  Guardar(Ler(kNota47428), "35180834128745000152550010000474281920007498", 47428);
+  Abrir();
+  Grade()->setCurrentIndex(Grade()->model()->index(1, 0));
+  QHeaderView* titulos = Grade()->horizontalHeader();
+  QTest::mouseDClick(titulos->viewport(), Qt::LeftButton, {},
+                     QPoint(titulos->sectionViewportPosition(2) + 5, titulos->height() / 2));
+  ASSERT_TRUE(EsperarResposta());
+  ASSERT_EQ(layout_.chamadas.size(), 1u);
+  EXPECT_EQ(layout_.chamadas[0].nfe->infNFe.ID, "NFe35180834128745000152550010000474281920007498");
+}
+
+TEST_F(DanfeJanela, AnEmptyGridOrAStoredTextWithoutAnInvoiceShowsNothing) {
+  Abrir();
+  QTest::mouseDClick(Grade()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QTest::mouseDClick(Grade()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+  QTest::qWait(300);
+  EXPECT_TRUE(layout_.chamadas.empty());
+  EXPECT_TRUE(dialogos_.caixas.empty());
+
+  janela_.reset();
+  Guardar("<html>sem nota</html>", "11111111111111111111111111111111111111111111", 1);
+  Abrir();
+  ClicarDuasVezesNaLinha(0);
+  QTest::qWait(1000);  // the read and the load answer in a few milliseconds
+  EXPECT_TRUE(layout_.chamadas.empty());
+  EXPECT_TRUE(dialogos_.caixas.empty());
+}
+
+TEST_F(DanfeJanela, ADamagedStoredTextShowsTheReadersErrorAndTheWindowGoesOn) {
+  QByteArray danificada = Ler(kNota47428);
+  const qsizetype inicio = danificada.indexOf("<dhEmi>") + 7;
+  danificada.replace(inicio, danificada.indexOf("</dhEmi>") - inicio, "xx");
+  Guardar(danificada, "35180834128745000152550010000474281920007498", 47428);
+  Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);
+  Abrir();
+
+  ClicarDuasVezesNaLinha(1);
+  ASSERT_TRUE(EsperarResposta());
+  EXPECT_TRUE(layout_.chamadas.empty());
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0],
+            (Caixa{Caixa::Tipo::Erro, Icone::Erro, "'xx' is not a valid integer value"}));
+
+  ClicarDuasVezesNaLinha(0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !layout_.chamadas.empty(); }, 30000));
+  EXPECT_EQ(layout_.chamadas[0].nfe->infNFe.ID, "NFe26180875335849000115550010000016871192213331");
+}
+
+}  // namespace
+}  // namespace app::teste

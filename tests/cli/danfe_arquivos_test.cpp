@@ -1,0 +1,153 @@
+// queltra-cli danfe from invoice files: run as a user runs it, and judged by the files
+// it leaves and what it says.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Execucao {
+  int status = -1;
+  std::string erros;
+};
+
+Execucao Executar(const QStringList& argumentos) {
+  QProcess processo;
+  processo.start(QStringLiteral(QUELTRA_CLI), QStringList{QStringLiteral("danfe")} + argumentos);
+  EXPECT_TRUE(processo.waitForFinished(120000)) << "queltra-cli did not finish";
+  return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+          processo.readAllStandardError().toStdString()};
+}
+
+QString Fixture(const char* nome) {
+  return QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/") + QString::fromLatin1(nome);
+}
+
+// The key of a file named after it ("<key>-nfe.xml", "<key>-procNFe.xml").
+QString ChaveDoNome(const QString& arquivo) { return QFileInfo(arquivo).fileName().left(44); }
+
+// A file in pasta whose text holds no invoice.
+QString ArquivoSemNota(const QTemporaryDir& pasta, const char* nome) {
+  const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+  QFile arquivo(caminho);
+  EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write("<html>nada aqui</html>");
+  return caminho;
+}
+
+TEST(DanfeArquivos, WritesOnePdfPerInvoiceNamedByItsKey) {
+  const QStringList arquivos = {
+      Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
+      Fixture("35180834128745000152550010000474281920007498-nfe.xml"),
+      Fixture("41170706117473000150550010000463202612756525-procNFe.xml"),
+      Fixture("42220575277525000178550030000292481295366801-procNFe.xml")};
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));  // created by the command
+  const Execucao execucao = Executar(arquivos + QStringList{QStringLiteral("--pdf"), saida});
+  EXPECT_EQ(execucao.status, 0) << execucao.erros;
+
+  QStringList esperados;
+  for (const QString& arquivo : arquivos) esperados << ChaveDoNome(arquivo) + QStringLiteral("-nfe.pdf");
+  esperados.sort();
+  EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name), esperados);
+  for (const QString& nome : esperados) {
+    QFile pdf(saida + QLatin1Char('/') + nome);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-") << nome.toStdString();
+  }
+}
+
+TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString semNota = ArquivoSemNota(pasta, "sem_nota.xml");
+  const QString inexistente = pasta.filePath(QStringLiteral("nao_existe.xml"));
+  const QString boa = Fixture("35180834128745000152550010000474281920007498-nfe.xml");
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));
+  // One process: the files are printed in turn by the same component.
+  const Execucao execucao = Executar({semNota, boa, inexistente, QStringLiteral("-j"),
+                                      QStringLiteral("1"), QStringLiteral("--pdf"), saida});
+
+  EXPECT_EQ(execucao.status, 1);
+  EXPECT_NE(execucao.erros.find(semNota.toStdString() + ": nenhuma NF-e"), std::string::npos)
+      << execucao.erros;
+  EXPECT_NE(execucao.erros.find(inexistente.toStdString() + ": No such file"), std::string::npos)
+      << execucao.erros;
+  EXPECT_EQ(execucao.erros.find(boa.toStdString()), std::string::npos) << execucao.erros;
+  EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(boa) + QStringLiteral("-nfe.pdf")));
+}
+
+TEST(DanfeArquivos, TwoWorkerProcessesWriteEveryFileAndPassOnTheFailures) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString ruim = ArquivoSemNota(pasta, "ruim.xml");
+  const QStringList boas = {
+      Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
+      Fixture("35180834128745000152550010000474281920007498-nfe.xml"),
+      Fixture("35180834128745000152550010000474491454651420-nfe.xml"),
+      Fixture("41170706117473000150550010000463202612756525-procNFe.xml"),
+      Fixture("42220575277525000178550030000292481295366801-procNFe.xml")};
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));
+  // The bad file in the middle: it falls to the second worker, the others to both.
+  const Execucao execucao =
+      Executar(boas.mid(0, 3) + QStringList{ruim} + boas.mid(3) +
+               QStringList{QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--cancelada"),
+                           QStringLiteral("--pdf"), saida});
+  EXPECT_EQ(execucao.status, 1);
+  EXPECT_NE(execucao.erros.find(ruim.toStdString() + ": nenhuma NF-e"), std::string::npos)
+      << execucao.erros;
+  QStringList esperados;
+  for (const QString& arquivo : boas) esperados << ChaveDoNome(arquivo) + QStringLiteral("-nfe.pdf");
+  esperados.sort();
+  EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name), esperados);
+}
+
+struct UsoErrado {
+  const char* nome;
+  QStringList argumentos;
+};
+void PrintTo(const UsoErrado& u, std::ostream* os) { *os << u.nome; }
+
+class DanfeUso : public ::testing::TestWithParam<UsoErrado> {};
+
+TEST_P(DanfeUso, ExitsWithTwoAndWritesNothing) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  QStringList argumentos = GetParam().argumentos;
+  argumentos.replaceInStrings(QStringLiteral("@PASTA"), pasta.filePath(QStringLiteral("pdf")));
+  argumentos.replaceInStrings(QStringLiteral("@NOTA"),
+                              Fixture("35180834128745000152550010000474281920007498-nfe.xml"));
+  const Execucao execucao = Executar(argumentos);
+  EXPECT_EQ(execucao.status, 2) << execucao.erros;
+  EXPECT_NE(execucao.erros.find("uso: queltra-cli danfe"), std::string::npos) << execucao.erros;
+  EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("pdf"))).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DanfeUso,
+    ::testing::Values(
+        UsoErrado{"sem_pasta", {QStringLiteral("@NOTA")}},
+        UsoErrado{"pdf_sem_valor", {QStringLiteral("@NOTA"), QStringLiteral("--pdf")}},
+        UsoErrado{"sem_entrada", {QStringLiteral("--pdf"), QStringLiteral("@PASTA")}},
+        UsoErrado{"arquivo_e_busca",
+                  {QStringLiteral("@NOTA"), QStringLiteral("--busca"), QStringLiteral("1"),
+                   QStringLiteral("--pdf"), QStringLiteral("@PASTA")}},
+        UsoErrado{"opcao_desconhecida",
+                  {QStringLiteral("@NOTA"), QStringLiteral("--paisagem"), QStringLiteral("--pdf"),
+                   QStringLiteral("@PASTA")}},
+        UsoErrado{"logo_inexistente",
+                  {QStringLiteral("@NOTA"), QStringLiteral("--logo"), QStringLiteral("/nao/ha.png"),
+                   QStringLiteral("--pdf"), QStringLiteral("@PASTA")}},
+        UsoErrado{"j_zero",
+                  {QStringLiteral("@NOTA"), QStringLiteral("-j"), QStringLiteral("0"),
+                   QStringLiteral("--pdf"), QStringLiteral("@PASTA")}}),
+    [](const ::testing::TestParamInfo<UsoErrado>& caso) { return std::string(caso.param.nome); });
+
+}  // namespace
