@@ -30,13 +30,16 @@ QByteArray Ler(const QString& caminho) {
 
 class DanfeJanela : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { banco_ = new BancoTeste("janela_danfe"); }
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a database that did not answer.
+  static void PrepararSuite() { banco_ = new BancoTeste("janela_danfe"); }
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
   }
 
   void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
     EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
     // The table exists once a window has started; each test then stores its own rows.
     Abrir();

@@ -17,7 +17,9 @@ namespace {
 
 class BuscaGrandeTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a database that did not answer.
+  static void PrepararSuite() {
     banco_ = new teste::BancoTeste("busca_grande");
     QSqlDatabase db = AbrirConexao(banco_->Configuracao(), kNome);
     PrepararTabela(db);
@@ -28,6 +30,9 @@ class BuscaGrandeTest : public ::testing::Test {
                    "SELECT CONCAT('35', LPAD(seq * 7919 % 1000003, 42, '0')), 35, 1801, '1', "
                    "seq % 9973, 'x' FROM seq_1_to_30000"))
         << carga.lastError().text().toStdString();
+  }
+  void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
   }
   static void TearDownTestSuite() {
     FecharConexao(kNome);

@@ -15,7 +15,9 @@ using teste::Executar;
 
 class BuscaTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a database that did not answer.
+  static void PrepararSuite() {
     banco_ = new teste::BancoTeste("busca");
     QSqlDatabase db = AbrirConexao(banco_->Configuracao(), kNome);
     PrepararTabela(db);
@@ -31,6 +33,9 @@ class BuscaTest : public ::testing::Test {
       inserir.addBindValue(numero);
       if (!inserir.exec()) throw std::runtime_error("insert failed");
     }
+  }
+  void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
   }
   static void TearDownTestSuite() {
     FecharConexao(kNome);

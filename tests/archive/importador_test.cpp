@@ -32,7 +32,9 @@ std::string Ler(const fs::path& caminho) {
 
 class ImportadorTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a database that did not answer.
+  static void PrepararSuite() {
     banco_ = new teste::BancoTeste("importador");
     PrepararTabela(AbrirConexao(banco_->Configuracao(), kNome));
   }
@@ -41,6 +43,7 @@ class ImportadorTest : public ::testing::Test {
     delete banco_;
   }
   void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
     Executar(Db(), "DELETE FROM CadXML");
     pasta_ = fs::temp_directory_path() /
              ("queltra-importador-" +

@@ -29,7 +29,9 @@ struct Execucao {
 
 class DanfeDoArquivo : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
+  // gtest report the tests as skipped, which would hide a database that did not answer.
+  static void PrepararSuite() {
     banco_ = new BancoTeste("cli_danfe");
     const QString nome = QStringLiteral("preparo");
     archive::ConectarArquivo(banco_->Configuracao(), nome);
@@ -48,6 +50,7 @@ class DanfeDoArquivo : public ::testing::Test {
 
   // The configuration as a user's folder holds it, found through QUELTRA_BKP.
   void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
     const archive::ConfiguracaoBanco config = banco_->Configuracao();
     auto escrever = [this](const char* nome, const std::string& texto) {
       QFile arquivo(configuracao_.filePath(QString::fromLatin1(nome)));
