@@ -389,11 +389,15 @@ void TForm1::GarantirTrabalhadores() {
 }
 
 void TForm1::DBGrid1DblClick() {
-  if (modelo_->rowCount() == 0) return;
-  const QModelIndex atual = DBGrid1->currentIndex();
-  const int linha = atual.isValid() ? atual.row() : 0;
-  GarantirTrabalhadores();
-  leituraXML_->Pedir(modelo_->CodXML(linha));
+  // Called from the grid's signal: an error becomes the error box, never an exception
+  // through the event loop.
+  Tratar([&] {
+    if (modelo_->rowCount() == 0) return;
+    const QModelIndex atual = DBGrid1->currentIndex();
+    const int linha = atual.isValid() ? atual.row() : 0;
+    GarantirTrabalhadores();
+    leituraXML_->Pedir(modelo_->CodXML(linha));
+  });
 }
 
 void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "danfe/componente/detalhamento_especifico.h"
+#include "danfe/componente/conjuntos_detalhes_item.h"
 #include "danfe/componente/fonte.h"
 #include "danfe/componente/parametros_danfe.h"
 #include "nfe/notas/danfe_interface.h"

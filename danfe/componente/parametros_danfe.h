@@ -7,7 +7,7 @@
 #include <QColor>
 #include <string>
 
-#include "danfe/componente/detalhamento_especifico.h"
+#include "danfe/componente/conjuntos_detalhes_item.h"
 #include "danfe/componente/fonte.h"
 #include "nfe/notas/danfe_interface.h"
 

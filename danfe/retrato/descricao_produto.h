@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "danfe/componente/detalhamento_especifico.h"
+#include "danfe/componente/conjuntos_detalhes_item.h"
 #include "nfe/modelo/modelo.h"
 
 namespace danfe {
