@@ -40,8 +40,12 @@ FontBook::FontBook() {
         continue;
       }
       family = loaded.first();
+      loadedFiles_.append(file);
     }
-    if (!family.isEmpty()) families_.insert(QLatin1String(mapping.layoutName), family);
+    if (!family.isEmpty()) {
+      families_.insert(QLatin1String(mapping.layoutName), family);
+      prefixes_.insert(QLatin1String(mapping.layoutName), QLatin1String(mapping.filePrefix));
+    }
   }
 }
 
@@ -65,7 +69,14 @@ int FontBook::Id(const FontSpec& spec) {
   font.setKerning(false);
   QFontMetricsF metrics(font);
   const double lineHeight = metrics.ascent() + metrics.descent();
-  entries_.push_back(FontEntry{font, metrics, lineHeight});
+  QString file;
+  if (const auto prefix = prefixes_.constFind(spec.family.toLower()); prefix != prefixes_.constEnd()) {
+    file = QLatin1String(kLiberationFolder) + prefix.value() +
+           QLatin1String(kStyles[(spec.bold ? 1 : 0) + (spec.italic ? 2 : 0)]);
+    // Without its own file Qt makes the style up from another face: only Qt draws it.
+    if (!loadedFiles_.contains(file)) file.clear();
+  }
+  entries_.push_back(FontEntry{font, metrics, lineHeight, file});
   const int id = static_cast<int>(entries_.size()) - 1;
   ids_.insert(key, id);
   return id;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
 namespace danfe::motor {
@@ -28,6 +29,7 @@ struct FontEntry {
   QFont font;
   QFontMetricsF metrics;
   double lineHeight;  // ascent + descent: one line of a label or memo
+  QString file;       // the Liberation file drawn with; empty for any other font
 };
 
 // The process's fonts. GUI thread only (QFont is); needs a QGuiApplication.
@@ -57,6 +59,8 @@ class FontBook {
   FontBook();
 
   QHash<QString, QString> families_;  // layout name, lower case -> loaded family
+  QHash<QString, QString> prefixes_;  // layout name, lower case -> file name prefix
+  QStringList loadedFiles_;
   QHash<QString, int> ids_;           // FontSpec as a key string -> index in entries_
   std::deque<FontEntry> entries_;     // deque: entries never move once made
   bool allLoaded_ = true;

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <iostream>
+
 #include <QElapsedTimer>
 #include <QSqlError>
 
@@ -124,8 +126,9 @@ TEST_F(ReconexaoTest, AReadFromAHungServerEndsInAnErrorWithinItsTimeLimit) {
 }
 
 // A listening socket that accepts and stays silent: the client never gets the
-// server's greeting.
-TEST_F(ReconexaoTest, AServerThatNeverAnswersEndsInAConnectionErrorNotAHang) {
+// server's greeting. No server of its own: nothing here needs one, and a start that
+// fails on a busy machine must not be taken for this test's failure.
+TEST(ConexaoSilenciosaTest, AServerThatNeverAnswersEndsInAConnectionErrorNotAHang) {
   const int soquete = ::socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(soquete, 0);
   sockaddr_in endereco{};
@@ -138,7 +141,7 @@ TEST_F(ReconexaoTest, AServerThatNeverAnswersEndsInAConnectionErrorNotAHang) {
   socklen_t tamanho = sizeof endereco;
   ASSERT_EQ(::getsockname(soquete, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
 
-  ConfiguracaoBanco config = config_;
+  ConfiguracaoBanco config = teste::ConfiguracaoTeste("reconexao");
   config.servidor = "127.0.0.1";
   config.porta = ntohs(endereco.sin_port);
   config.segundosConexao = 2;
@@ -152,6 +155,7 @@ TEST_F(ReconexaoTest, AServerThatNeverAnswersEndsInAConnectionErrorNotAHang) {
   } catch (const ErroConexao& erro) {
     EXPECT_STREQ(erro.what(), "Não foi possível conectar ao banco de dados.");
     EXPECT_FALSE(erro.Detalhe().empty());
+    std::cout << "after " << relogio.elapsed() << " ms: " << erro.Detalhe() << '\n';
   }
   // Two passwords, each within the connection's time limit (and its retries).
   EXPECT_LT(relogio.elapsed(), 20000);

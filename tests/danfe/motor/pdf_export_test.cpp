@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,6 +38,12 @@ struct Documento {
     pagina->font.height = 15;
     cabecalho.Add<Barcode>(QRectF(520, 5, 132, 40), kChave)->margin = MillimetresToUnits(1);
     cabecalho.Add<Barcode>(QRectF(20, 120, 600, 60), kChave);
+    // A logo with a transparent border, scaled into its box.
+    QImage logo(80, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 8; y < 32; ++y)
+      for (int x = 8; x < 72; ++x) logo.setPixelColor(x, y, x < 40 ? Qt::black : Qt::darkGray);
+    cabecalho.Add<Image>(QRectF(440, 20, 70, 70))->image = logo;
     Band& titulo = report.AddBand(BandKind::Title, 30);
     titulo.Add<Label>(QRectF(0, 0, 740, 14), QStringLiteral("DESTINATÁRIO / REMETENTE"));
     Band& linha = itens.AddBand(40);
@@ -100,14 +107,69 @@ TEST_F(PdfEscrito, PagesCarryTheirTextsAndPageNumbers) {
   EXPECT_TRUE(pagina2.contains(QStringLiteral("PRODUTO 30")));
 }
 
-TEST_F(PdfEscrito, FontsAreTheEmbeddedLiberationFaces) {
+TEST_F(PdfEscrito, FontsAreEmbeddedSubsetsOfTheLiberationFacesWithTheirUnicode) {
   const QString fontes = Rodar(QStringLiteral("pdffonts"), {caminho_});
   const QStringList linhas = fontes.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-  ASSERT_FALSE(linhas.isEmpty()) << fontes.toStdString();
-  for (const QString& linha : linhas) {
-    EXPECT_TRUE(linha.startsWith(QStringLiteral("LiberationSans"))) << linha.toStdString();
-    EXPECT_TRUE(linha.contains(QRegularExpression(QStringLiteral("\\byes\\b")))) << linha.toStdString();
+  ASSERT_EQ(linhas.size(), 2) << fontes.toStdString();  // regular and bold
+  // name, type, encoding, embedded, subset, Unicode map
+  const QRegularExpression forma(QStringLiteral(
+      "^[A-Z]{6}\\+LiberationSans(-Bold)?\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes\\b"));
+  for (const QString& linha : linhas) EXPECT_TRUE(forma.match(linha).hasMatch()) << linha.toStdString();
+}
+
+// The document drawn by Qt's writer and written directly, both rendered: the same
+// picture, but for the edges of glyphs and lines where the two antialias differently.
+TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
+  const QString viaQt = pasta_.filePath(QStringLiteral("qt.pdf"));
+  QFile arquivo(viaQt);
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(RenderPdfWithQt(documento_, kInfo));
+  arquivo.close();
+  for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2")}) {
+    SCOPED_TRACE(pagina.toStdString());
+    QImage imagens[2];
+    const QString pdfs[2] = {caminho_, viaQt};
+    for (int i = 0; i < 2; ++i) {
+      const QString png = pasta_.filePath(QStringLiteral("pagina%1_%2").arg(pagina).arg(i));
+      Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), pagina,
+                                         QStringLiteral("-l"), pagina, QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfs[i], png});
+      imagens[i] = QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    }
+    ASSERT_FALSE(imagens[0].isNull());
+    ASSERT_EQ(imagens[0].size(), imagens[1].size());
+    qint64 escuros = 0;
+    qint64 diferentes = 0;
+    for (int y = 0; y < imagens[0].height(); ++y) {
+      const uchar* a = imagens[0].constScanLine(y);
+      const uchar* b = imagens[1].constScanLine(y);
+      for (int x = 0; x < imagens[0].width(); ++x) {
+        if (b[x] < 128) ++escuros;
+        if (std::abs(a[x] - b[x]) > 96) ++diferentes;
+      }
+    }
+    ASSERT_GT(escuros, 2000);  // there is something drawn to compare
+    EXPECT_LT(diferentes, escuros / 20) << diferentes << " of " << escuros << " dark pixels differ";
   }
+}
+
+// A character none of the Liberation faces has: Qt's writer draws the document, taking
+// the glyph from another font, rather than the page losing it.
+TEST(Pdf, TextOutsideTheLiberationFacesIsPaintedByQt) {
+  Report report;
+  Band& banda = report.AddBand(BandKind::Title, 40);
+  banda.Add<Label>(QRectF(0, 0, 400, 20), QStringLiteral("Nota fiscal \u2603 neve"));
+  const PreparedDocument documento = Prepare(report);
+  const QByteArray pdf = RenderPdf(documento, kInfo);
+  EXPECT_EQ(pdf.count("startxref"), 2);  // the Info update of Qt's road
+  QTemporaryDir pasta;
+  const QString caminho = pasta.filePath(QStringLiteral("neve.pdf"));
+  QFile arquivo(caminho);
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(pdf);
+  arquivo.close();
+  EXPECT_TRUE(Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
+                  .contains(QStringLiteral("Nota fiscal")));
 }
 
 // Read back at two sizes: the layout's key box (132 x 40 less 1 mm margins) at 600
@@ -132,13 +194,17 @@ TEST_F(PdfEscrito, BarcodesReadBackAsTheDigits) {
   }
 }
 
-TEST(Pdf, InMemoryBytesAreTheSameDocumentWithTheInfoUpdateAppended) {
+TEST(Pdf, QtsRoadAppendsTheInfoAsAnUpdateAndTheDirectOneWritesItOnce) {
   Documento fonte;
-  const QByteArray pdf = RenderPdf(Prepare(fonte.report), kInfo);
-  EXPECT_TRUE(pdf.startsWith("%PDF-"));
-  EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
-  EXPECT_EQ(pdf.count("startxref"), 2);  // Qt's own and the update's
-  EXPECT_TRUE(pdf.contains("/Prev "));
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QByteArray direto = RenderPdf(documento, kInfo);
+  EXPECT_TRUE(direto.startsWith("%PDF-"));
+  EXPECT_TRUE(direto.endsWith("%%EOF\n"));
+  EXPECT_EQ(direto.count("startxref"), 1);
+  const QByteArray qt = RenderPdfWithQt(documento, kInfo);
+  EXPECT_TRUE(qt.endsWith("%%EOF\n"));
+  EXPECT_EQ(qt.count("startxref"), 2);  // Qt's own and the update's
+  EXPECT_TRUE(qt.contains("/Prev "));
 }
 
 TEST(Pdf, FailuresAreReportedNotWritten) {

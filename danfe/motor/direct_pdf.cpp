@@ -1,0 +1,459 @@
+#include "danfe/motor/direct_pdf.h"
+
+#include <QHash>
+#include <cmath>
+#include <vector>
+
+#include "danfe/motor/fonts.h"
+#include "danfe/motor/pdf_file.h"
+#include "danfe/motor/truetype_face.h"
+#include "danfe/motor/units.h"
+
+namespace danfe::motor {
+
+namespace {
+
+constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
+// A4 in whole points, as Qt's writer and printers' drivers give it.
+constexpr double kA4WidthPoints = 595;
+constexpr double kA4HeightPoints = 842;
+constexpr uint16_t kUnused = 0xFFFF;
+
+// The glyphs one face draws in the document, numbered in the order first drawn: the
+// numbers are the glyph ids of the face's subset and the character codes of the text.
+struct FaceInDocument {
+  const TrueTypeFace* face;
+  int font;  // object of the Type0 font
+  std::vector<uint16_t> glyphs{0};          // subset glyph -> face glyph
+  std::vector<char32_t> characters{0};      // subset glyph -> the character it drew first
+  std::vector<uint16_t> subsetGlyph;        // face glyph -> subset glyph, kUnused
+};
+
+QByteArray HexCode(uint32_t value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  QByteArray hex(digits, '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) hex[i] = kHex[value & 0xF];
+  return hex;
+}
+
+QByteArray ToUnicodeCMap(const FaceInDocument& used) {
+  QByteArray cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  const size_t count = used.glyphs.size() - 1;
+  for (size_t first = 1; first <= count; first += 100) {
+    const size_t last = std::min(count, first + 99);
+    cmap += QByteArray::number(static_cast<qulonglong>(last - first + 1)) + " beginbfchar\n";
+    for (size_t g = first; g <= last; ++g) {
+      const char32_t c = used.characters[g];
+      QByteArray unicode;
+      if (c < 0x10000) {
+        unicode = HexCode(c, 4);
+      } else {
+        unicode = HexCode(0xD800 + ((c - 0x10000) >> 10), 4) + HexCode(0xDC00 + ((c - 0x10000) & 0x3FF), 4);
+      }
+      cmap += '<' + HexCode(static_cast<uint32_t>(g), 4) + "> <" + unicode + ">\n";
+    }
+    cmap += "endbfchar\n";
+  }
+  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return cmap;
+}
+
+// Six capital letters naming this subset: readers tell subsets of one face apart by it.
+QByteArray SubsetTag(const FaceInDocument& used) {
+  uint32_t hash = 2166136261u;
+  for (const uint16_t glyph : used.glyphs) hash = (hash ^ glyph) * 16777619u;
+  QByteArray tag(6, 'A');
+  for (int i = 0; i < 6; ++i, hash /= 26) tag[i] = static_cast<char>('A' + hash % 26);
+  return tag;
+}
+
+void WriteFont(PdfFile& file, const FaceInDocument& used) {
+  const TrueTypeFace& face = *used.face;
+  const QByteArray name = '/' + SubsetTag(used) + '+' + face.postScriptName();
+  const double scale = 1000.0 / face.unitsPerEm();
+  auto scaled = [scale](double v) { return QByteArray::number(std::lround(v * scale)); };
+
+  const QByteArray program = face.Subset(used.glyphs);
+  const int fontFile =
+      file.Add(PdfStream("\n/Length1 " + QByteArray::number(program.size()), program, true));
+  int flags = 32;  // non-symbolic
+  if (face.fixedPitch()) flags |= 1;
+  if (face.serif()) flags |= 2;
+  if (face.italicAngle() != 0) flags |= 64;
+  if (face.bold()) flags |= 1 << 18;
+  QByteArray descriptor = "<<\n/Type /FontDescriptor\n/FontName " + name + "\n/Flags " + QByteArray::number(flags) +
+                          "\n/FontBBox [" + scaled(face.xMin()) + ' ' + scaled(face.yMin()) + ' ' +
+                          scaled(face.xMax()) + ' ' + scaled(face.yMax()) + "]\n/ItalicAngle ";
+  AppendPdfNumber(descriptor, face.italicAngle());
+  descriptor += "\n/Ascent " + scaled(face.ascent()) + "\n/Descent " + scaled(face.descent()) +
+                "\n/CapHeight " + scaled(face.capHeight()) + "\n/StemV " + (face.bold() ? "120" : "80") +
+                "\n/FontFile2 " + PdfReference(fontFile) + "\n>>";
+  const int fontDescriptor = file.Add(descriptor);
+
+  QByteArray widths = "[0 [";
+  for (size_t g = 0; g < used.glyphs.size(); ++g) {
+    if (g > 0) widths += ' ';
+    widths += scaled(face.Advance(used.glyphs[g]));
+  }
+  widths += "]]";
+  const int cidFont = file.Add(
+      "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont " + name +
+      "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
+      PdfReference(fontDescriptor) + "\n/CIDToGIDMap /Identity\n/W " + widths + "\n>>");
+  const int toUnicode = file.Add(PdfStream(QByteArray(), ToUnicodeCMap(used), true));
+  file.Set(used.font, "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont " + name +
+                          "\n/Encoding /Identity-H\n/DescendantFonts [" + PdfReference(cidFont) +
+                          "]\n/ToUnicode " + PdfReference(toUnicode) + "\n>>");
+}
+
+// An image as PDF samples: RGB, and its alpha as a soft mask when it has one.
+int WriteImage(PdfFile& file, const QImage& source) {
+  const bool alpha = source.hasAlphaChannel();
+  const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const int w = image.width();
+  const int h = image.height();
+  QByteArray rgb;
+  QByteArray mask;
+  rgb.reserve(qsizetype{w} * h * 3);
+  if (alpha) mask.reserve(qsizetype{w} * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const char*>(image.constScanLine(y));
+    if (!alpha) {
+      rgb.append(line, qsizetype{w} * 3);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      rgb.append(line + 4 * x, 3);
+      mask.append(line[4 * x + 3]);
+    }
+  }
+  const QByteArray size = "\n/Width " + QByteArray::number(w) + "\n/Height " + QByteArray::number(h) +
+                          "\n/BitsPerComponent 8";
+  QByteArray entries = "\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceRGB";
+  if (alpha) {
+    const int softMask =
+        file.Add(PdfStream("\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceGray", mask, true));
+    entries += "\n/SMask " + PdfReference(softMask);
+  }
+  return file.Add(PdfStream(entries, rgb, true));
+}
+
+// The dash array of a Qt pen style, in units of the pen's width as Qt draws them.
+const char* DashPattern(Qt::PenStyle style) {
+  switch (style) {
+    case Qt::DashLine: return "4 2";
+    case Qt::DotLine: return "1 2";
+    case Qt::DashDotLine: return "4 2 1 2";
+    case Qt::DashDotDotLine: return "4 2 1 2 1 2";
+    default: return nullptr;
+  }
+}
+
+class Writer {
+ public:
+  Writer() : fonts_(FontBook::Instance()) {}
+
+  std::optional<QByteArray> Write(const PreparedDocument& document, const PdfInfo& info) {
+    const int catalog = file_.Reserve();
+    const int pages = file_.Reserve();
+    resources_ = file_.Reserve();
+    QByteArray kids;
+    for (const PreparedPage& page : document.pages) {
+      if (!WritePage(page)) return std::nullopt;
+      const int contents = file_.Add(PdfStream(QByteArray(), content_, true));
+      kids += PdfReference(file_.Add("<<\n/Type /Page\n/Parent " + PdfReference(pages) + "\n/Resources " +
+                                     PdfReference(resources_) + "\n/Contents " + PdfReference(contents) +
+                                     "\n>>")) +
+              ' ';
+    }
+    QByteArray resources = "<<\n/Font <<";
+    for (size_t i = 0; i < faces_.size(); ++i) {
+      WriteFont(file_, faces_[i]);
+      resources += " /F" + QByteArray::number(static_cast<qulonglong>(i)) + ' ' + PdfReference(faces_[i].font);
+    }
+    resources += " >>\n/XObject <<";
+    for (size_t i = 0; i < images_.size(); ++i)
+      resources += " /Im" + QByteArray::number(static_cast<qulonglong>(i)) + ' ' + PdfReference(images_[i]);
+    resources += " >>\n>>";
+    file_.Set(resources_, resources);
+
+    QByteArray mediaBox = "[0 0 ";
+    AppendPdfNumber(mediaBox, kA4WidthPoints);
+    mediaBox += ' ';
+    AppendPdfNumber(mediaBox, kA4HeightPoints);
+    mediaBox += ']';
+    file_.Set(pages, "<<\n/Type /Pages\n/Kids [" + kids + "]\n/Count " +
+                         QByteArray::number(static_cast<qulonglong>(document.pages.size())) + "\n/MediaBox " +
+                         mediaBox + "\n>>");
+    const int metadata = file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info), false));
+    file_.Set(catalog, "<<\n/Type /Catalog\n/Pages " + PdfReference(pages) + "\n/Metadata " +
+                           PdfReference(metadata) + "\n>>");
+    const int infoObject = file_.Add(InfoDictionary(info, QStringLiteral("QUELTRA")));
+    return file_.Finish(catalog, infoObject);
+  }
+
+ private:
+  // Graphics state as last set in the page's content, so that only changes are written.
+  struct State {
+    QRgb fill = qRgb(0, 0, 0);
+    QRgb stroke = qRgb(0, 0, 0);
+    double lineWidth = 1;
+    int cap = 0;
+    int join = 0;
+    const char* dash = nullptr;
+    double dashUnit = 0;
+  };
+
+  bool WritePage(const PreparedPage& page) {
+    content_.clear();
+    content_.reserve(64 * 1024);
+    state_ = State{};
+    inText_ = false;
+    // Report units from the paper's top-left corner, y growing down.
+    content_ += "0.75 0 0 -0.75 0 ";
+    AppendPdfNumber(content_, kA4HeightPoints);
+    content_ += " cm\n";
+    for (const DrawOp& op : page.ops) {
+      const bool ok = std::visit([&](const auto& o) { return Draw(page, o); }, op);
+      if (!ok) return false;
+    }
+    EndText();
+    return true;
+  }
+
+  void Number(double value) {
+    AppendPdfNumber(content_, value);
+    content_ += ' ';
+  }
+  void Point(const QPointF& p) {
+    Number(p.x());
+    Number(p.y());
+  }
+  void Rect(const QRectF& r) {
+    Point(r.topLeft());
+    Number(r.width());
+    Number(r.height());
+    content_ += "re\n";
+  }
+  void Color(QRgb rgb, const char* op) {
+    Number(qRed(rgb) / 255.0);
+    Number(qGreen(rgb) / 255.0);
+    Number(qBlue(rgb) / 255.0);
+    content_ += op;
+    content_ += '\n';
+  }
+  static bool Opaque(const QColor& color) { return color.alpha() == 255; }
+  void Fill(const QColor& color) {
+    const QRgb rgb = color.rgb();
+    if (rgb != state_.fill) Color(state_.fill = rgb, "rg");
+  }
+  void Stroke(const QColor& color, double width, int cap, int join, Qt::PenStyle style) {
+    const QRgb rgb = color.rgb();
+    if (rgb != state_.stroke) Color(state_.stroke = rgb, "RG");
+    if (width != state_.lineWidth) {
+      Number(state_.lineWidth = width);
+      content_ += "w\n";
+    }
+    if (cap != state_.cap) content_ += QByteArray::number(state_.cap = cap) + " J\n";
+    if (join != state_.join) content_ += QByteArray::number(state_.join = join) + " j\n";
+    const char* dash = DashPattern(style);
+    // Qt measures dashes in pen widths, a zero-width (hairline) pen counting as one.
+    const double unit = width > 0 ? width : 1;
+    if (dash != state_.dash || (dash != nullptr && unit != state_.dashUnit)) {
+      state_.dash = dash;
+      state_.dashUnit = unit;
+      content_ += '[';
+      if (dash != nullptr) {
+        for (const QByteArray& step : QByteArray(dash).split(' ')) Number(step.toDouble() * unit);
+      }
+      content_ += "] 0 d\n";
+    }
+  }
+  void EndText() {
+    if (!inText_) return;
+    content_ += "ET\n";
+    inText_ = false;
+    currentFont_ = -1;
+  }
+
+  FaceInDocument* Face(int fontId) {
+    if (static_cast<size_t>(fontId) >= faceOfFont_.size()) faceOfFont_.resize(static_cast<size_t>(fontId) + 1, -2);
+    int& index = faceOfFont_[static_cast<size_t>(fontId)];
+    if (index == -2) {
+      index = -1;
+      const QString& path = fonts_.Entry(fontId).file;
+      const TrueTypeFace* face = path.isEmpty() ? nullptr : TrueTypeFace::Load(path);
+      if (face != nullptr) {
+        for (size_t i = 0; i < faces_.size(); ++i)
+          if (faces_[i].face == face) index = static_cast<int>(i);
+        if (index < 0) {
+          FaceInDocument used{face, file_.Reserve(), {0}, {0},
+                              std::vector<uint16_t>(static_cast<size_t>(face->numGlyphs()), kUnused)};
+          used.subsetGlyph[0] = 0;
+          faces_.push_back(std::move(used));
+          index = static_cast<int>(faces_.size()) - 1;
+        }
+      }
+    }
+    return index < 0 ? nullptr : &faces_[static_cast<size_t>(index)];
+  }
+
+  bool Draw(const PreparedPage& page, const TextOp& op) {
+    if (!Opaque(op.color)) return false;
+    FaceInDocument* used = Face(op.font);
+    if (used == nullptr) return false;
+    QPointF baseline = op.baseline;
+    QString filled;
+    const QString* text = &op.text;
+    if (op.pageFields) {
+      filled = op.text;
+      filled.replace(QString::fromUtf16(kPageNumberField), QString::number(page.pageNumber));
+      filled.replace(QString::fromUtf16(kPageCountField), QString::number(page.pageCount));
+      const FontEntry& entry = fonts_.Entry(op.font);
+      baseline = Baseline(op.rect, op.flags, entry.metrics.horizontalAdvance(filled), entry.metrics.ascent(),
+                          entry.lineHeight);
+      text = &filled;
+    }
+    codes_.clear();
+    const qsizetype length = text->size();
+    const QChar* chars = text->constData();
+    for (qsizetype i = 0; i < length; ++i) {
+      char32_t c = chars[i].unicode();
+      if (QChar::isHighSurrogate(c) && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
+        ++i;
+      }
+      const uint16_t glyph = used->face->Glyph(c);
+      if (glyph == 0) return false;  // Qt would draw it from another font
+      uint16_t& subset = used->subsetGlyph[glyph];
+      if (subset == kUnused) {
+        subset = static_cast<uint16_t>(used->glyphs.size());
+        used->glyphs.push_back(glyph);
+        used->characters.push_back(c);
+      }
+      codes_ += HexCode(subset, 4);
+    }
+    if (!inText_) {
+      content_ += "BT\n";
+      inText_ = true;
+    }
+    Fill(op.color);
+    const double size = fonts_.Entry(op.font).font.pixelSize();
+    const int fontIndex = static_cast<int>(used - faces_.data());
+    if (fontIndex != currentFont_ || size != currentSize_) {
+      content_ += "/F" + QByteArray::number(fontIndex) + ' ';
+      Number(size);
+      content_ += "Tf\n";
+      currentFont_ = fontIndex;
+      currentSize_ = size;
+    }
+    // The page's y grows down: the text matrix turns the glyphs right way up again.
+    content_ += "1 0 0 -1 ";
+    Point(baseline);
+    content_ += "Tm <" + codes_ + "> Tj\n";
+    return true;
+  }
+
+  bool Draw(const PreparedPage&, const LineOp& op) {
+    if (op.style == Qt::NoPen) return true;
+    if (!Opaque(op.color)) return false;
+    EndText();
+    Stroke(op.color, op.width, 0, state_.join, op.style);
+    Point(op.line.p1());
+    content_ += "m ";
+    Point(op.line.p2());
+    content_ += "l S\n";
+    return true;
+  }
+
+  bool Draw(const PreparedPage&, const RectOp& op) {
+    if ((op.fill.isValid() && !Opaque(op.fill)) || (op.border.isValid() && !Opaque(op.border))) return false;
+    EndText();
+    if (op.fill.isValid()) {
+      Fill(op.fill);
+      Rect(op.rect);
+      content_ += "f\n";
+    }
+    if (!op.border.isValid() || op.sides == 0) return true;
+    Stroke(op.border, op.borderWidth, 2, 0, Qt::SolidLine);
+    const QRectF& r = op.rect;
+    if (op.sides == 15) {
+      Rect(r);
+      content_ += "S\n";
+      return true;
+    }
+    auto side = [&](const QPointF& a, const QPointF& b) {
+      Point(a);
+      content_ += "m ";
+      Point(b);
+      content_ += "l\n";
+    };
+    if (op.sides & 1) side(r.topLeft(), r.bottomLeft());
+    if (op.sides & 2) side(r.topLeft(), r.topRight());
+    if (op.sides & 4) side(r.topRight(), r.bottomRight());
+    if (op.sides & 8) side(r.bottomLeft(), r.bottomRight());
+    content_ += "S\n";
+    return true;
+  }
+
+  bool Draw(const PreparedPage&, const ImageOp& op) {
+    if (op.image.isNull() || op.target.isEmpty()) return true;
+    EndText();
+    int& index = imageIndex_[op.image.cacheKey()];
+    if (index == 0) {
+      images_.push_back(WriteImage(file_, op.image));
+      index = static_cast<int>(images_.size());
+    }
+    content_ += "q\n";
+    if (!op.clip.contains(op.target)) {
+      Rect(op.clip);
+      content_ += "W n\n";
+    }
+    // The image fills the unit square with its first row at the top; the page's y
+    // grows down, so the square is drawn upside down onto target.
+    Number(op.target.width());
+    content_ += "0 0 ";
+    Number(-op.target.height());
+    Number(op.target.left());
+    Number(op.target.bottom());
+    content_ += "cm /Im" + QByteArray::number(index - 1) + " Do\nQ\n";
+    return true;
+  }
+
+  bool Draw(const PreparedPage&, const BarsOp& op) {
+    if (op.bars.empty()) return true;
+    if (!Opaque(op.color)) return false;
+    EndText();
+    Fill(op.color);
+    for (const QRectF& bar : op.bars) Rect(bar);
+    content_ += "f\n";
+    return true;
+  }
+
+  FontBook& fonts_;
+  PdfFile file_;
+  int resources_ = 0;
+  std::vector<FaceInDocument> faces_;
+  std::vector<int> faceOfFont_;   // FontBook id -> index in faces_, -1 for none, -2 not looked up
+  std::vector<int> images_;       // objects of the images, in resource order
+  QHash<qint64, int> imageIndex_; // QImage::cacheKey -> 1 + index in images_
+  QByteArray content_;
+  QByteArray codes_;
+  State state_;
+  bool inText_ = false;
+  int currentFont_ = -1;
+  double currentSize_ = 0;
+};
+
+}  // namespace
+
+std::optional<QByteArray> WriteDirectPdf(const PreparedDocument& document, const PdfInfo& info) {
+  if (document.pages.empty()) return std::nullopt;
+  return Writer().Write(document, info);
+}
+
+}  // namespace danfe::motor
