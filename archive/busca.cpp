@@ -119,6 +119,24 @@ PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtr
   return LerPagina(QSqlDatabase::database(nomeConexao, false), filtro, std::nullopt, tamanho);
 }
 
+std::optional<std::int64_t> CodXMLDaChave(QSqlDatabase db, const QString& chave) {
+  std::optional<std::int64_t> codXML;
+  ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
+    codXML.reset();
+    QSqlQuery consulta(conexao);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(
+            QStringLiteral("SELECT CodXML FROM CadXML WHERE Chave = ? ORDER BY CodXML DESC LIMIT 1"))) {
+      LancarErro(consulta);
+    }
+    consulta.addBindValue(chave);
+    if (!consulta.exec()) LancarErro(consulta);
+    if (consulta.next()) codXML = consulta.value(0).toLongLong();
+    ConferirLeitura(consulta);
+  });
+  return codXML;
+}
+
 std::optional<QByteArray> LerXML(QSqlDatabase db, std::int64_t codXML) {
   std::optional<QByteArray> xml;
   ExecutarRepetivel(db, [&](QSqlDatabase conexao) {

@@ -45,6 +45,11 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
 // calling thread): what a worker runs before handing the page to the model.
 PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho);
 
+// The row stored under exactly the access key `chave` (the newest, should a table
+// without the unique key hold it twice), or nothing. Reads the Chave index only.
+// Raises ErroBanco.
+std::optional<std::int64_t> CodXMLDaChave(QSqlDatabase db, const QString& chave);
+
 // The stored XML of the row `codXML` (bytes unchanged), or nothing when no such row
 // exists. Raises ErroBanco.
 std::optional<QByteArray> LerXML(QSqlDatabase db, std::int64_t codXML);

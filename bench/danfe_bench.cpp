@@ -16,6 +16,7 @@
 
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/valores_janela.h"
+#include "danfe/motor/batch_memory.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/retrato/layout_retrato.h"
@@ -114,6 +115,8 @@ void Registrar() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As queltra-cli danfe runs.
+  danfe::motor::KeepFreedMemoryForNextDocuments();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argcQt = 1;
   char nome[] = "danfe_bench";

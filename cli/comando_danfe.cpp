@@ -25,6 +25,7 @@
 #include "archive/configuracao.h"
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/valores_janela.h"
+#include "danfe/motor/batch_memory.h"
 #include "danfe/retrato/layout_retrato.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -324,12 +325,9 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
       return todas;
     };
     for (const std::string& chave : opcoes.chaves) {
-      // The search matches by substring; only the row stored under exactly this key counts.
       std::optional<std::int64_t> achada;
-      if (!chave.empty() && chave.find_first_not_of("0123456789") == std::string::npos) {
-        for (const archive::LinhaGrade& l : linhas(QString::fromStdString(chave)))
-          if (l.chave.toString().toStdString() == chave) achada = l.codXML;
-      }
+      if (!chave.empty() && chave.find_first_not_of("0123456789") == std::string::npos)
+        achada = archive::CodXMLDaChave(db, QString::fromStdString(chave));
       if (achada) {
         entradas.push_back(entradaDaLinha(chave, *achada));
       } else {
@@ -363,6 +361,7 @@ int ComandoDanfe(int argc, char** argv) {
   OpcoesDanfe opcoes;
   if (!LerOpcoes(argc, argv, opcoes)) return UsoDanfe();
 
+  danfe::motor::KeepFreedMemoryForNextDocuments();
   // Painting needs a GUI application, never a display: PDF files are all it writes.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argcQt = 1;

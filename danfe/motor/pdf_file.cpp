@@ -42,8 +42,9 @@ QByteArray PdfStream(const QByteArray& entries, const QByteArray& data, bool com
   QByteArray stored;
   if (compress) {
     // qCompress gives a zlib stream after four bytes of length: the zlib stream is
-    // what FlateDecode reads.
-    stored = qCompress(data, 6).mid(4);
+    // what FlateDecode reads. The fastest level: compression was 40 % of a DANFE's
+    // time at the default level, and level 1 makes the file only about 5 % larger.
+    stored = qCompress(data, 1).mid(4);
   }
   const QByteArray& bytes = compress ? stored : data;
   QByteArray body = "<<" + entries + "\n/Length " + QByteArray::number(bytes.size());
