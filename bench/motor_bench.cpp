@@ -1,11 +1,13 @@
 // The band engine alone on the batch PDF road: preparing a synthetic invoice-like
 // page of about 300 controls (frames, lines, labels, memos, a Code 128) and writing
-// it as a PDF in memory, for one page and for twenty.
+// it as a PDF in memory, for one page and for twenty, by the direct writer the
+// program uses and by Qt's writer it falls back to.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <memory>
 
+#include "danfe/motor/batch_memory.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/units.h"
@@ -92,12 +94,13 @@ void BM_Preparar_UmaPagina(benchmark::State& state) {
 }
 BENCHMARK(BM_Preparar_UmaPagina)->Unit(benchmark::kMillisecond);
 
-void PdfEmMemoria(benchmark::State& state, int itens) {
+void PdfEmMemoria(benchmark::State& state, int itens,
+                  QByteArray (*escrever)(const PreparedDocument&, const PdfInfo&) = RenderPdf) {
   RelatorioSintetico relatorio(itens);
   size_t paginas = 0, bytes = 0;
   for (auto _ : state) {
     const PreparedDocument document = Prepare(relatorio.report());
-    const QByteArray pdf = RenderPdf(document, kInfo);
+    const QByteArray pdf = escrever(document, kInfo);
     paginas = document.pages.size();
     bytes = static_cast<size_t>(pdf.size());
   }
@@ -111,19 +114,30 @@ BENCHMARK(BM_Pdf_UmaPagina)->Unit(benchmark::kMillisecond);
 void BM_Pdf_VintePaginas(benchmark::State& state) { PdfEmMemoria(state, kItensVintePaginas); }
 BENCHMARK(BM_Pdf_VintePaginas)->Unit(benchmark::kMillisecond);
 
-// The yardstick: a page with one word in each of the three faces the reports use.
-// Qt's PDF writer pays a fixed cost for each face it embeds (it maps every 16-bit
-// code point back to the face's glyphs to write the ToUnicode table), whatever the
-// page holds; the benchmarks above are this plus the engine's own work.
-void BM_Pdf_SoAsTresFaces(benchmark::State& state) {
+void BM_PdfQt_UmaPagina(benchmark::State& state) { PdfEmMemoria(state, kItensUmaPagina, RenderPdfWithQt); }
+BENCHMARK(BM_PdfQt_UmaPagina)->Unit(benchmark::kMillisecond);
+
+void BM_PdfQt_VintePaginas(benchmark::State& state) {
+  PdfEmMemoria(state, kItensVintePaginas, RenderPdfWithQt);
+}
+BENCHMARK(BM_PdfQt_VintePaginas)->Unit(benchmark::kMillisecond);
+
+// The fixed cost per document: a page with one word in each of the three faces the
+// reports use. Qt's writer pays most of it for each face it embeds (it maps every
+// 16-bit code point back to the face's glyphs to write the ToUnicode table), whatever
+// the page holds; the direct writer reads the faces' tables once per process.
+void SoAsTresFaces(benchmark::State& state, QByteArray (*escrever)(const PreparedDocument&, const PdfInfo&)) {
   Report report;
   Band& banda = report.AddBand(BandKind::Title, 40);
   banda.Add<Label>(QRectF(0, 0, 100, 13), QStringLiteral("Arial"));
   banda.Add<Label>(QRectF(0, 13, 100, 13), QStringLiteral("Negrito"))->font.bold = true;
   banda.Add<Label>(QRectF(0, 26, 100, 13), QStringLiteral("Courier"))->font.family = QStringLiteral("Courier New");
-  for (auto _ : state) benchmark::DoNotOptimize(RenderPdf(Prepare(report), kInfo));
+  for (auto _ : state) benchmark::DoNotOptimize(escrever(Prepare(report), kInfo));
 }
+void BM_Pdf_SoAsTresFaces(benchmark::State& state) { SoAsTresFaces(state, RenderPdf); }
 BENCHMARK(BM_Pdf_SoAsTresFaces)->Unit(benchmark::kMillisecond);
+void BM_PdfQt_SoAsTresFaces(benchmark::State& state) { SoAsTresFaces(state, RenderPdfWithQt); }
+BENCHMARK(BM_PdfQt_SoAsTresFaces)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -131,6 +145,7 @@ BENCHMARK(BM_Pdf_SoAsTresFaces)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication application(argc, argv);
+  KeepFreedMemoryForNextDocuments();  // as queltra-cli danfe runs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

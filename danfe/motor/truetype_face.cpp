@@ -145,7 +145,7 @@ std::unique_ptr<TrueTypeFace> TrueTypeFace::Parse(QByteArray file) {
     else if (tag == Tag("post")) post = table;
   }
   if (!r.ok() || !face->head_.present() || !face->hhea_.present() || !face->maxp_.present() ||
-      !face->loca_.present() || !face->glyf_.present() || !cmap.present() || !hmtx.present())
+      !face->loca_.present() || !face->glyf_.present() || !hmtx.present())
     return nullptr;
 
   const uint32_t head = face->head_.offset;
@@ -214,8 +214,9 @@ std::unique_ptr<TrueTypeFace> TrueTypeFace::Parse(QByteArray file) {
 
   // Character map: the Windows full-repertoire table (format 12) when there is one,
   // otherwise the Windows BMP table (format 4).
+  // A subset (what Subset writes) has none: it maps no character.
   size_t format4 = 0, format12 = 0;
-  const uint16_t subtables = r.U16(cmap.offset + 2);
+  const uint16_t subtables = cmap.present() ? r.U16(cmap.offset + 2) : 0;
   for (uint16_t i = 0; i < subtables; ++i) {
     const size_t record = cmap.offset + 4 + 8 * size_t{i};
     const uint16_t platform = r.U16(record);
@@ -263,7 +264,7 @@ std::unique_ptr<TrueTypeFace> TrueTypeFace::Parse(QByteArray file) {
         face->bmp_[c] = g < glyphs ? g : 0;
       }
     }
-  } else {
+  } else if (cmap.present()) {
     return nullptr;
   }
   std::sort(face->supplementary_.begin(), face->supplementary_.end(),

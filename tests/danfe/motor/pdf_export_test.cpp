@@ -118,7 +118,8 @@ TEST_F(PdfEscrito, FontsAreEmbeddedSubsetsOfTheLiberationFacesWithTheirUnicode) 
 }
 
 // The document drawn by Qt's writer and written directly, both rendered: the same
-// picture, but for the edges of glyphs and lines where the two antialias differently.
+// picture, allowing for edges of glyphs and lines that the two might antialias
+// differently (none do today).
 TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
   const QString viaQt = pasta_.filePath(QStringLiteral("qt.pdf"));
   QFile arquivo(viaQt);
@@ -149,7 +150,7 @@ TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
       }
     }
     ASSERT_GT(escuros, 2000);  // there is something drawn to compare
-    EXPECT_LT(diferentes, escuros / 20) << diferentes << " of " << escuros << " dark pixels differ";
+    EXPECT_LT(diferentes, escuros / 200) << diferentes << " of " << escuros << " dark pixels differ";
   }
 }
 
