@@ -1,6 +1,8 @@
 #include "danfe/motor/direct_pdf.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImageWriter>
 #include <cmath>
 #include <vector>
 
@@ -110,7 +112,9 @@ void WriteFont(PdfFile& file, const FaceInDocument& used) {
                           "]\n/ToUnicode " + PdfReference(toUnicode) + "\n>>");
 }
 
-// An image as PDF samples: RGB, and its alpha as a soft mask when it has one.
+// An image as PDF samples: RGB, and its alpha as a soft mask when it has one. An
+// opaque image is stored as JPEG instead when that is smaller, as it is for photographs
+// (a logo of flat colours compresses better losslessly).
 int WriteImage(PdfFile& file, const QImage& source) {
   const bool alpha = source.hasAlphaChannel();
   const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
@@ -138,8 +142,20 @@ int WriteImage(PdfFile& file, const QImage& source) {
     const int softMask =
         file.Add(PdfStream("\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceGray", mask, true));
     entries += "\n/SMask " + PdfReference(softMask);
+    return file.Add(PdfStream(entries, rgb, true));
   }
-  return file.Add(PdfStream(entries, rgb, true));
+  QByteArray flate = PdfStream(entries, rgb, true);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(image)) jpeg.clear();
+  }
+  if (!jpeg.isEmpty() && jpeg.size() < flate.size())
+    return file.Add(PdfStream(entries + "\n/Filter /DCTDecode", jpeg, false));
+  return file.Add(std::move(flate));
 }
 
 // The dash array of a Qt pen style, in units of the pen's width as Qt draws them.

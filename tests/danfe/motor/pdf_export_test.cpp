@@ -195,6 +195,51 @@ TEST_F(PdfEscrito, BarcodesReadBackAsTheDigits) {
   }
 }
 
+// A photograph as the logo is stored as JPEG, a flat logo losslessly; both read back
+// as the picture they were.
+TEST(Pdf, PhotographsAreStoredAsJpegAndFlatImagesLosslessly) {
+  QImage foto(240, 120, QImage::Format_RGB32);
+  for (int y = 0; y < foto.height(); ++y)
+    for (int x = 0; x < foto.width(); ++x)
+      foto.setPixel(x, y, qRgb(x + (x * 31 + y * 17) % 13, 2 * y + (x * 7 + y * 29) % 11, (x + y) / 2 + (x * y) % 9));
+  QImage plana(240, 120, QImage::Format_RGB32);
+  plana.fill(Qt::white);
+  for (int y = 30; y < 90; ++y)
+    for (int x = 30; x < 210; ++x) plana.setPixel(x, y, qRgb(0, 0, 128));
+  for (const auto& [imagem, filtro] : {std::pair{foto, QByteArray("/DCTDecode")}, std::pair{plana, QByteArray("/FlateDecode")}}) {
+    Report report;
+    Band& banda = report.AddBand(BandKind::Title, 200);
+    Image* controle = banda.Add<Image>(QRectF(0, 0, 240, 120));
+    controle->image = imagem;
+    controle->fit = Image::Fit::Center;
+    const QByteArray pdf = RenderPdf(Prepare(report), kInfo);
+    const qsizetype imagemEm = pdf.indexOf("/Subtype /Image");
+    ASSERT_GE(imagemEm, 0);
+    const qsizetype fimDoDicionario = pdf.indexOf(">>", imagemEm);
+    EXPECT_TRUE(pdf.mid(imagemEm, fimDoDicionario - imagemEm).contains(filtro)) << filtro.toStdString();
+
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("imagem.pdf"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(pdf);
+    arquivo.close();
+    // pdfimages -png gives the image as stored, at its own size.
+    Rodar(QStringLiteral("pdfimages"), {QStringLiteral("-png"), caminho, pasta.filePath(QStringLiteral("lida"))});
+    const QImage lida = QImage(pasta.filePath(QStringLiteral("lida-000.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(lida.size(), imagem.size());
+    qint64 diferenca = 0;
+    for (int y = 0; y < lida.height(); ++y)
+      for (int x = 0; x < lida.width(); ++x) {
+        const QRgb a = lida.pixel(x, y), b = imagem.pixel(x, y);
+        diferenca += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      }
+    const double media = static_cast<double>(diferenca) / (3.0 * lida.width() * lida.height());
+    if (filtro == "/FlateDecode") EXPECT_EQ(media, 0);
+    else EXPECT_LT(media, 4);  // JPEG's loss, not another picture
+  }
+}
+
 TEST(Pdf, QtsRoadAppendsTheInfoAsAnUpdateAndTheDirectOneWritesItOnce) {
   Documento fonte;
   const PreparedDocument documento = Prepare(fonte.report);
