@@ -19,6 +19,11 @@ namespace {
 using ::danfe::teste::CampoInfo;
 using ::danfe::teste::Rodar;
 
+bool Gravar(const QString& caminho, const QByteArray& bytes) {
+  QFile arquivo(caminho);
+  return arquivo.open(QIODevice::WriteOnly) && arquivo.write(bytes) == bytes.size();
+}
+
 const QByteArray kChave = "35240612345678000190550010000012341000012345";
 
 // Two pages: a header with the page box, a key barcode as the layout draws it and a
@@ -122,10 +127,7 @@ TEST_F(PdfEscrito, FontsAreEmbeddedSubsetsOfTheLiberationFacesWithTheirUnicode) 
 // differently (none do today).
 TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
   const QString viaQt = pasta_.filePath(QStringLiteral("qt.pdf"));
-  QFile arquivo(viaQt);
-  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-  arquivo.write(RenderPdfWithQt(documento_, kInfo));
-  arquivo.close();
+  ASSERT_TRUE(Gravar(viaQt, RenderPdfWithQt(documento_, kInfo)));
   for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2")}) {
     SCOPED_TRACE(pagina.toStdString());
     QImage imagens[2];
@@ -165,10 +167,7 @@ TEST(Pdf, TextOutsideTheLiberationFacesIsPaintedByQt) {
   EXPECT_EQ(pdf.count("startxref"), 2);  // the Info update of Qt's road
   QTemporaryDir pasta;
   const QString caminho = pasta.filePath(QStringLiteral("neve.pdf"));
-  QFile arquivo(caminho);
-  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-  arquivo.write(pdf);
-  arquivo.close();
+  ASSERT_TRUE(Gravar(caminho, pdf));
   EXPECT_TRUE(Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
                   .contains(QStringLiteral("Nota fiscal")));
 }
@@ -220,10 +219,7 @@ TEST(Pdf, PhotographsAreStoredAsJpegAndFlatImagesLosslessly) {
 
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("imagem.pdf"));
-    QFile arquivo(caminho);
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(pdf);
-    arquivo.close();
+    ASSERT_TRUE(Gravar(caminho, pdf));
     // pdfimages -png gives the image as stored, at its own size.
     Rodar(QStringLiteral("pdfimages"), {QStringLiteral("-png"), caminho, pasta.filePath(QStringLiteral("lida"))});
     const QImage lida = QImage(pasta.filePath(QStringLiteral("lida-000.png"))).convertToFormat(QImage::Format_RGB32);
