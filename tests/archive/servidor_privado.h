@@ -36,12 +36,14 @@ class ServidorPrivado {
     Script("stop");
     std::error_code erro;
     std::filesystem::remove_all(pasta_, erro);
+    std::filesystem::remove(pasta_ + ".log", erro);
   }
   ServidorPrivado(const ServidorPrivado&) = delete;
   ServidorPrivado& operator=(const ServidorPrivado&) = delete;
 
   void Iniciar() {
-    if (Script("start") != 0) throw std::runtime_error("scripts/db start falhou em " + pasta_);
+    if (Script("start") != 0)
+      throw std::runtime_error("scripts/db start falhou em " + pasta_ + ":\n" + UltimasLinhasDoScript());
   }
   // A clean shutdown: the server closes every session.
   void Parar() { Script("stop"); }
@@ -75,9 +77,17 @@ class ServidorPrivado {
 
  private:
   int Script(const char* comando) const {
+    // What the script says is kept beside the server (outside its folder, which a
+    // failed start may leave unusable), for the message of a start that fails.
     const std::string linha = std::string(QUELTRA_FIXTURES_DIR "/../../scripts/db ") + comando +
-                              " '" + pasta_ + "' >/dev/null 2>&1";
+                              " '" + pasta_ + "' >'" + pasta_ + ".log' 2>&1";
     return std::system(linha.c_str());
+  }
+  std::string UltimasLinhasDoScript() const {
+    std::ifstream log(pasta_ + ".log");
+    std::string linha, texto;
+    while (std::getline(log, linha)) texto += linha + '\n';
+    return texto.size() > 4000 ? texto.substr(texto.size() - 4000) : texto;
   }
   int Porta() const {
     int porta = 0;
