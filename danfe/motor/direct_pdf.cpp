@@ -31,12 +31,11 @@ struct FaceInDocument {
   std::vector<uint16_t> subsetGlyph;        // face glyph -> subset glyph, kUnused
 };
 
-QByteArray HexCode(uint32_t value, int digits) {
+void AppendHex(QByteArray& out, uint32_t value, int digits) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  QByteArray hex(digits, '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) hex[i] = kHex[value & 0xF];
-  return hex;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out.append(kHex[(value >> shift) & 0xF]);
 }
+
 
 QByteArray ToUnicodeCMap(const FaceInDocument& used) {
   QByteArray cmap =
@@ -50,13 +49,16 @@ QByteArray ToUnicodeCMap(const FaceInDocument& used) {
     cmap += QByteArray::number(static_cast<qulonglong>(last - first + 1)) + " beginbfchar\n";
     for (size_t g = first; g <= last; ++g) {
       const char32_t c = used.characters[g];
-      QByteArray unicode;
+      cmap += '<';
+      AppendHex(cmap, static_cast<uint32_t>(g), 4);
+      cmap += "> <";
       if (c < 0x10000) {
-        unicode = HexCode(c, 4);
-      } else {
-        unicode = HexCode(0xD800 + ((c - 0x10000) >> 10), 4) + HexCode(0xDC00 + ((c - 0x10000) & 0x3FF), 4);
+        AppendHex(cmap, c, 4);
+      } else {  // UTF-16: a surrogate pair
+        AppendHex(cmap, 0xD800 + ((c - 0x10000) >> 10), 4);
+        AppendHex(cmap, 0xDC00 + ((c - 0x10000) & 0x3FF), 4);
       }
-      cmap += '<' + HexCode(static_cast<uint32_t>(g), 4) + "> <" + unicode + ">\n";
+      cmap += ">\n";
     }
     cmap += "endbfchar\n";
   }
@@ -230,9 +232,12 @@ class Writer {
     state_ = State{};
     inText_ = false;
     // Report units from the paper's top-left corner, y growing down.
-    content_ += "0.75 0 0 -0.75 0 ";
-    AppendPdfNumber(content_, kA4HeightPoints);
-    content_ += " cm\n";
+    Number(kPointsPerUnit);
+    content_ += "0 0 ";
+    Number(-kPointsPerUnit);
+    content_ += "0 ";
+    Number(kA4HeightPoints);
+    content_ += "cm\n";
     for (const DrawOp& op : page.ops) {
       const bool ok = std::visit([&](const auto& o) { return Draw(page, o); }, op);
       if (!ok) return false;
@@ -351,7 +356,7 @@ class Writer {
         used->glyphs.push_back(glyph);
         used->characters.push_back(c);
       }
-      codes_ += HexCode(subset, 4);
+      AppendHex(codes_, subset, 4);
     }
     if (!inText_) {
       content_ += "BT\n";
