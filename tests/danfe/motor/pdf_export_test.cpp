@@ -17,12 +17,9 @@ namespace danfe::motor {
 namespace {
 
 using ::danfe::teste::CampoInfo;
+using ::danfe::teste::CompararPaginas;
+using ::danfe::teste::Gravar;
 using ::danfe::teste::Rodar;
-
-bool Gravar(const QString& caminho, const QByteArray& bytes) {
-  QFile arquivo(caminho);
-  return arquivo.open(QIODevice::WriteOnly) && arquivo.write(bytes) == bytes.size();
-}
 
 const QByteArray kChave = "35240612345678000190550010000012341000012345";
 
@@ -128,29 +125,9 @@ TEST_F(PdfEscrito, FontsAreEmbeddedSubsetsOfTheLiberationFacesWithTheirUnicode) 
 TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
   const QString viaQt = pasta_.filePath(QStringLiteral("qt.pdf"));
   ASSERT_TRUE(Gravar(viaQt, RenderPdfWithQt(documento_, kInfo)));
-  for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2")}) {
-    SCOPED_TRACE(pagina.toStdString());
-    QImage imagens[2];
-    const QString pdfs[2] = {caminho_, viaQt};
-    for (int i = 0; i < 2; ++i) {
-      const QString png = pasta_.filePath(QStringLiteral("pagina%1_%2").arg(pagina).arg(i));
-      Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), pagina,
-                                         QStringLiteral("-l"), pagina, QStringLiteral("-gray"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfs[i], png});
-      imagens[i] = QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-    }
-    ASSERT_FALSE(imagens[0].isNull());
-    ASSERT_EQ(imagens[0].size(), imagens[1].size());
-    qint64 escuros = 0;
-    qint64 diferentes = 0;
-    for (int y = 0; y < imagens[0].height(); ++y) {
-      const uchar* a = imagens[0].constScanLine(y);
-      const uchar* b = imagens[1].constScanLine(y);
-      for (int x = 0; x < imagens[0].width(); ++x) {
-        if (b[x] < 128) ++escuros;
-        if (std::abs(a[x] - b[x]) > 96) ++diferentes;
-      }
-    }
+  for (const int pagina : {1, 2}) {
+    SCOPED_TRACE(pagina);
+    const auto [escuros, diferentes] = CompararPaginas(caminho_, viaQt, pagina, pasta_.path());
     ASSERT_GT(escuros, 2000);  // there is something drawn to compare
     EXPECT_LT(diferentes, escuros / 200) << diferentes << " of " << escuros << " dark pixels differ";
   }

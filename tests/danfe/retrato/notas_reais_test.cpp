@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "danfe/ferramentas_pdf.h"
 #include "danfe/retrato/textos_retrato.h"
 #include "danfe/retrato/retrato_teste.h"
 #include "nfe/formatacao/mascaras.h"
@@ -111,6 +112,24 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
     const std::string texto = TextoPDF(pdf, k);
     EXPECT_TRUE(Contem(texto, PadraoFolha(k, paginas))) << "page " << k << " of " << paginas;
   }
+}
+
+// The PDF is written straight from the prepared pages; Qt's writer, which paints them,
+// is the reference it must look like.
+TEST_P(NotaReal, ItsPdfLooksAsQtPaintsIt) {
+  Notas notas(GetParam().xml());
+  ASSERT_GE(notas.vexa.Notas.Count(), 1);
+  const Preparado preparado = Preparar(notas.danfe, notas.NFe());
+  const QByteArray direto = motor::RenderPdf(preparado.documento, {});
+  ASSERT_EQ(direto.count("startxref"), 1) << "not written directly";
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString caminhos[2] = {pasta.filePath(QStringLiteral("direto.pdf")), pasta.filePath(QStringLiteral("qt.pdf"))};
+  const QByteArray conteudos[2] = {direto, motor::RenderPdfWithQt(preparado.documento, {})};
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Gravar(caminhos[i], conteudos[i]));
+  const auto [escuros, diferentes] = CompararPaginas(caminhos[0], caminhos[1], 1, pasta.path());
+  EXPECT_GT(escuros, 20000);
+  EXPECT_LT(diferentes, escuros / 200) << diferentes << " of " << escuros << " dark pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NotaReal, ::testing::ValuesIn(Amostras()),
