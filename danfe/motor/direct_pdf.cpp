@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImageWriter>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "danfe/motor/fonts.h"
@@ -160,14 +161,19 @@ int WriteImage(PdfFile& file, const QImage& source) {
   return file.Add(std::move(flate));
 }
 
-// The dash array of a Qt pen style, in units of the pen's width as Qt draws them.
-const char* DashPattern(Qt::PenStyle style) {
+// The dash array of a Qt pen style, in units of the pen's width as Qt draws them;
+// empty for a solid line.
+std::span<const double> DashPattern(Qt::PenStyle style) {
+  static constexpr double kDash[] = {4, 2};
+  static constexpr double kDot[] = {1, 2};
+  static constexpr double kDashDot[] = {4, 2, 1, 2};
+  static constexpr double kDashDotDot[] = {4, 2, 1, 2, 1, 2};
   switch (style) {
-    case Qt::DashLine: return "4 2";
-    case Qt::DotLine: return "1 2";
-    case Qt::DashDotLine: return "4 2 1 2";
-    case Qt::DashDotDotLine: return "4 2 1 2 1 2";
-    default: return nullptr;
+    case Qt::DashLine: return kDash;
+    case Qt::DotLine: return kDot;
+    case Qt::DashDotLine: return kDashDot;
+    case Qt::DashDotDotLine: return kDashDotDot;
+    default: return {};
   }
 }
 
@@ -222,7 +228,7 @@ class Writer {
     double lineWidth = 1;
     int cap = 0;
     int join = 0;
-    const char* dash = nullptr;
+    const double* dash = nullptr;  // the pattern set, null for solid
     double dashUnit = 0;
   };
 
@@ -281,16 +287,14 @@ class Writer {
     }
     if (cap != state_.cap) content_ += QByteArray::number(state_.cap = cap) + " J\n";
     if (join != state_.join) content_ += QByteArray::number(state_.join = join) + " j\n";
-    const char* dash = DashPattern(style);
+    const std::span<const double> dash = DashPattern(style);
     // Qt measures dashes in pen widths, a zero-width (hairline) pen counting as one.
     const double unit = width > 0 ? width : 1;
-    if (dash != state_.dash || (dash != nullptr && unit != state_.dashUnit)) {
-      state_.dash = dash;
+    if (dash.data() != state_.dash || (!dash.empty() && unit != state_.dashUnit)) {
+      state_.dash = dash.data();
       state_.dashUnit = unit;
       content_ += '[';
-      if (dash != nullptr) {
-        for (const QByteArray& step : QByteArray(dash).split(' ')) Number(step.toDouble() * unit);
-      }
+      for (const double step : dash) Number(step * unit);
       content_ += "] 0 d\n";
     }
   }
