@@ -187,7 +187,8 @@ std::unique_ptr<TrueTypeFace> TrueTypeFace::Parse(QByteArray file) {
     face->fixedPitch_ = r.U32(post.offset + 12) != 0;
   }
 
-  // The PostScript name: Windows Unicode record first, then the Macintosh one.
+  // The PostScript name, from its first record: Macintosh (a byte a character) or
+  // Windows (UTF-16, of which the low bytes are the ASCII a PostScript name holds).
   if (name.present()) {
     const uint16_t count = r.U16(name.offset + 2);
     const size_t strings = name.offset + r.U16(name.offset + 4);
