@@ -220,13 +220,22 @@ void TForm1::CriarControles() {
   indicador->setHighlightSections(false);
   // Widths as the columns' display widths in digits, never narrower than the title.
   const int digitos[] = {15, 10, 44, 10, 10, 20, 10};
+  // Twelve characters of a key and of a CNPJ may be letters, most of them wider
+  // than a digit: those columns are measured with the widest letter in those places.
+  QChar letraLarga = u'A';
+  for (char16_t letra = u'B'; letra <= u'Z'; ++letra) {
+    if (medidas.horizontalAdvance(QChar(letra)) > medidas.horizontalAdvance(letraLarga))
+      letraLarga = QChar(letra);
+  }
   for (int coluna = 0; coluna < modelo_->columnCount(); ++coluna) {
     const QString titulo = modelo_->headerData(coluna, Qt::Horizontal).toString();
+    QString amostra(digitos[coluna], u'0');
+    if (coluna == archive::ModeloGrade::colChave) amostra.replace(6, 12, QString(12, letraLarga));
+    if (coluna == archive::ModeloGrade::colCNPJ) amostra.replace(0, 12, QString(12, letraLarga));
     // Measured as one string: a single digit's advance is rounded, and 44 of those
     // come out short of the key.
-    const int largura = std::max(medidas.horizontalAdvance(QString(digitos[coluna], u'0')),
-                                 medidas.horizontalAdvance(titulo)) +
-                        12;
+    const int largura =
+        std::max(medidas.horizontalAdvance(amostra), medidas.horizontalAdvance(titulo)) + 12;
     DBGrid1->setColumnWidth(coluna, largura);
   }
 

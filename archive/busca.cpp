@@ -11,9 +11,12 @@ namespace archive {
 namespace {
 
 // In a LIKE pattern the backslash escapes the next character; doubling it leaves
-// '%' and '_' as wildcards and makes a typed backslash match itself.
+// '%' and '_' as wildcards and makes a typed backslash match itself. Keys hold
+// upper-case letters only and Chave compares bytes (its index stays a binary one), so
+// the text is raised: "pc3d" finds the keys of issuer PC3D..., as the window's
+// upper-case field does.
 QString Padrao(const QString& texto) {
-  QString padrao = texto;
+  QString padrao = texto.toUpper();
   padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   return QLatin1Char('%') + padrao + QLatin1Char('%');
 }

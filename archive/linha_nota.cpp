@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "nfe/base/chave_acesso.h"
+
 namespace archive {
 
 namespace {
 
-constexpr int kDigitosChave = 44;
-
-// Digits are single bytes in UTF-8, so 44 leading digits are 44 characters too; any
-// other character ends the key early and the name is refused.
+// The key's characters are single bytes in UTF-8, so its 44 bytes are 44 characters
+// too; any other character ends the key early and the name is refused.
 int Numero(std::string_view digitos) {
   int n = 0;
   for (char c : digitos) n = n * 10 + (c - '0');
@@ -26,23 +26,20 @@ std::string NomeDoArquivo(const std::string& caminho) {
 
 ColunasChave CortarColunas(const std::string& caminho) {
   const std::string nome = NomeDoArquivo(caminho);
-  bool valida = nome.size() >= kDigitosChave;
-  for (int i = 0; valida && i < kDigitosChave; ++i) {
-    valida = nome[static_cast<std::size_t>(i)] >= '0' && nome[static_cast<std::size_t>(i)] <= '9';
-  }
-  if (!valida) {
+  const std::optional<nfe::ChaveAcesso> chave = nfe::ChaveAcesso::NoInicio(nome);
+  if (!chave) {
     throw std::invalid_argument(
         "O nome do arquivo não começa com uma chave de acesso de 44 "
-        "dígitos: " +
+        "caracteres: " +
         caminho);
   }
-  const std::string_view n(nome);
+  const std::string_view texto = chave->Texto();
   ColunasChave colunas;
-  colunas.chave = nome.substr(0, kDigitosChave);
-  colunas.uf = Numero(n.substr(0, 2));
-  colunas.anoMes = Numero(n.substr(2, 4));
-  colunas.cnpj = nome.substr(6, 13);
-  colunas.numNota = Numero(n.substr(26, 8));
+  colunas.chave = std::string(texto);
+  colunas.uf = chave->UF();
+  colunas.anoMes = chave->AnoMes();
+  colunas.cnpj = std::string(chave->CNPJEmitente().substr(0, 13));
+  colunas.numNota = Numero(texto.substr(26, 8));
   return colunas;
 }
 

@@ -27,6 +27,7 @@
 #include "danfe/componente/valores_janela.h"
 #include "danfe/motor/batch_memory.h"
 #include "danfe/retrato/layout_retrato.h"
+#include "nfe/base/chave_acesso.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace {
@@ -326,8 +327,8 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
     };
     for (const std::string& chave : opcoes.chaves) {
       std::optional<std::int64_t> achada;
-      if (!chave.empty() && chave.find_first_not_of("0123456789") == std::string::npos)
-        achada = archive::CodXMLDaChave(db, QString::fromStdString(chave));
+      if (const auto lida = nfe::ChaveAcesso::Digitada(chave))
+        achada = archive::CodXMLDaChave(db, QString::fromStdString(std::string(lida->Texto())));
       if (achada) {
         entradas.push_back(entradaDaLinha(chave, *achada));
       } else {

@@ -1,6 +1,9 @@
 // Code 128 symbols from libzint, as the rectangles of their dark bars. zint picks the
 // code sets itself; a run of digits goes in set C (two digits per symbol character),
-// so the 44 digits of an access key make 22 data characters.
+// so the 44 digits of an access key make 22 data characters. The letters of a key of
+// 2026 (positions 7 to 18) go in set B: libzint 2.11 has no way to ask for set A, which
+// the joint technical note's C/A rule names; both sets hold digits and capitals with
+// the same characters, so the symbol is as wide and reads back as the same key.
 #pragma once
 
 #include <QByteArray>

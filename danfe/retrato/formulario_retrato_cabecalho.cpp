@@ -2,9 +2,12 @@
 // the invoice's status.
 #include <QRegularExpression>
 
+#include <optional>
+
 #include "danfe/motor/units.h"
 #include "danfe/retrato/formulario_retrato.h"
 #include "danfe/retrato/textos_retrato.h"
+#include "nfe/base/chave_acesso.h"
 #include "nfe/base/texto.h"
 #include "nfe/formatacao/mascaras.h"
 #include "nfe/modelo/tabelas_codigo.h"
@@ -178,13 +181,15 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
 
 void TfrlDANFeRLRetrato::PreencherChaveIdentificacao() {
   const nfe::TNFe& n = NFe();
-  const std::string chave = nfe::ApenasDigitos(ChaveSemPrefixo(n.infNFe.ID));
-  // A key that is not 44 digits would make a barcode that reads as another invoice.
-  const bool chaveValida = chave.size() == 44;
-  rlbCodigoBarras->data = chaveValida ? QByteArray::fromStdString(chave) : QByteArray();
+  const std::optional<nfe::ChaveAcesso> chave = nfe::ChaveAcesso::DoId(n.infNFe.ID);
+  // A key not of the key's form would make a barcode that reads as another invoice.
+  const bool chaveValida = chave.has_value();
+  rlbCodigoBarras->data =
+      chaveValida ? QByteArray(chave->Texto().data(), static_cast<qsizetype>(chave->Texto().size()))
+                  : QByteArray();
   rllChaveInvalida->visible = !chaveValida;
   if (!chaveValida) rllXmotivo->visible = false;
-  rllChave->text = Q(nfe::AgruparChaveAcesso(chave));
+  rllChave->text = Q(nfe::AgruparChaveAcesso(ChaveSemPrefixo(n.infNFe.ID)));
   // The key shrinks until its right end stays 10 units inside the key box.
   motor::FontBook& fontes = motor::FontBook::Instance();
   const double direitaChave = rliChave->rect.right();

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-#include "nfe/formatacao/preenchimento.h"
+#include "nfe/base/cnpj.h"
 #include "nfe/base/texto.h"
+#include "nfe/formatacao/preenchimento.h"
 
 namespace nfe {
 namespace {
@@ -25,13 +26,16 @@ std::string MascaraCPF(std::string_view texto) {
 }
 
 std::string MascaraCNPJ(std::string_view texto) {
-  return Encaixar(PreencherEsquerda(ApenasDigitos(texto), 14, U'0'), "##.###.###/####-##");
+  return Encaixar(PreencherEsquerda(ApenasCaracteresDeIdentificador(texto), 14, U'0'),
+                  "##.###.###/####-##");
 }
 
 std::string MascaraCNPJCPF(std::string_view texto) {
-  const std::string digitos = ApenasDigitos(texto);
-  if (digitos.empty()) return {};
-  return digitos.size() == 14 ? MascaraCNPJ(digitos) : MascaraCPF(digitos);
+  const std::string caracteres = ApenasCaracteresDeIdentificador(texto);
+  if (caracteres.empty()) return {};
+  // A CPF never holds a letter: a text that does is a CNPJ whatever its length.
+  const bool temLetra = caracteres.find_first_not_of("0123456789") != std::string::npos;
+  return caracteres.size() == 14 || temLetra ? MascaraCNPJ(caracteres) : MascaraCPF(caracteres);
 }
 
 std::string MascaraCEP(std::string_view texto) {
@@ -116,7 +120,11 @@ std::string AplicarMascaraNumerica(std::string_view digitos, std::string_view ma
 }
 
 std::string AgruparChaveAcesso(std::string_view texto) {
-  const std::string digitos = ApenasDigitos(texto);
+  // An Id's prefix is not part of the key, and its capitals would now be kept.
+  if (texto.size() >= 3 && (texto[0] == 'N' || texto[0] == 'n') &&
+      (texto[1] == 'F' || texto[1] == 'f') && (texto[2] == 'e' || texto[2] == 'E'))
+    texto.remove_prefix(3);
+  const std::string digitos = ApenasCaracteresDeIdentificador(texto);
   std::string saida;
   saida.reserve(digitos.size() + digitos.size() / 4);
   for (std::size_t i = 0; i < digitos.size(); ++i) {

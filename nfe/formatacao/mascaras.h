@@ -1,6 +1,8 @@
 // Printed forms of Brazilian identifiers: CPF, CNPJ, CEP, telephone numbers and the
-// 44-digit access key. Every routine keeps only the digits of its input and never
-// fails: text without digits gives the empty text or the all-zero form.
+// 44-character access key. The CNPJ and key forms keep digits and upper-case letters
+// (since July 2026 a CNPJ's first twelve characters may be letters), the others only
+// digits. No routine fails: text without those characters gives the empty text
+// or the all-zero form.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +15,14 @@ namespace nfe {
 // or cut to their first 11.
 std::string MascaraCPF(std::string_view texto);
 
-// "dd.ddd.ddd/dddd-dd" from the digits of the text, padded on the left with zeros to
-// 14 or cut to their first 14.
+// "cc.ccc.ccc/cccc-cc" from the digits and upper-case letters of the text,
+// padded on the left with zeros to 14 or cut to their first 14: "PC3D315K000193"
+// gives "PC.3D3.15K/0001-93".
 std::string MascaraCNPJ(std::string_view texto);
 
-// The CNPJ form when the text has exactly 14 digits, the empty text when it has none,
-// the CPF form otherwise (13 digits are cut to a CPF of their first 11).
+// Chosen by length, not by "all digits": the CNPJ form when the text has exactly 14
+// digits and upper-case letters or holds such a letter, the empty text when it has none, the CPF
+// form otherwise (13 digits are cut to a CPF of their first 11).
 std::string MascaraCNPJCPF(std::string_view texto);
 
 // "ddddd-ddd" from the digits of the text. Five digits (after padding a shorter text
@@ -43,8 +47,10 @@ std::string MascaraTelefone(std::string_view telefone, std::string_view dddPadra
 // the left. Other mask characters are copied.
 std::string AplicarMascaraNumerica(std::string_view digitos, std::string_view mascara);
 
-// The digits of the text in groups of four from the left, joined by single blanks;
-// the last group may be shorter.
+// The digits and upper-case letters of the text in groups of four from the
+// left, joined by single blanks; the last group may be shorter. A key of 2026 prints
+// with its letters: "5225 07PC 3D31 5K00 0193 ...". An infNFe Id's "NFe" prefix is
+// left out.
 std::string AgruparChaveAcesso(std::string_view texto);
 
 }  // namespace nfe

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "nfe/base/cnpj.h"
 #include "nfe/base/data_hora.h"
 #include "nfe/modelo/modelo.h"
 #include "nfe/formatacao/preenchimento.h"
@@ -26,12 +27,17 @@ std::int64_t Centavos(cur valor) {
   return centavos;
 }
 
-// Modulus 11 with the contingency weights; 0 unless all 35 characters are digits.
+// Modulus 11 with the contingency weights; 0 unless all 35 characters are digits or,
+// in the recipient's CNPJ of 2026, upper-case letters, which count as the CNPJ's own
+// check digits count them (ASCII code minus 48).
 char DigitoVerificador(const std::string& dados) {
   static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
-  if (dados.size() != kPesos.size() || ApenasDigitos(dados).size() != dados.size()) return '0';
+  if (dados.size() != kPesos.size() ||
+      ApenasCaracteresDeIdentificador(dados).size() != dados.size())
+    return '0';
   int soma = 0;
-  for (std::size_t i = 0; i < dados.size(); ++i) soma += (dados[i] - '0') * (kPesos[i] - '0');
+  for (std::size_t i = 0; i < dados.size(); ++i)
+    soma += ValorNoModulo11(dados[i]) * (kPesos[i] - '0');
   const int resto = soma % 11;
   return resto <= 1 ? '0' : static_cast<char>('0' + (11 - resto));
 }

@@ -33,10 +33,10 @@ class TVexaNFe {
   // printer's VexaNFe becomes this component (its old component is unlinked).
   void DefinirDANFE(TVexaNFeDANFEClass* danfe);
 
-  // The 36 digits printed and bar-coded on the DANFE of a contingency emission:
-  // state, emission type, recipient CNPJ/CPF, value in centavos, ICMS and ICMS ST
-  // flags, day of issue and a modulus-11 check digit (0 when a piece is not all
-  // digits).
+  // The 36 characters printed and bar-coded on the DANFE of a contingency emission:
+  // state, emission type, recipient CNPJ/CPF (letters kept: a CNPJ of 2026), value in
+  // centavos, ICMS and ICMS ST flags, day of issue and a modulus-11 check digit (0
+  // when a piece holds anything but digits and upper-case letters).
   std::string DadosContingencia(const TNFe& nfe) const;
 
   TConfiguracoesNFe Configuracoes;

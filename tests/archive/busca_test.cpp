@@ -21,11 +21,12 @@ class BuscaTest : public ::testing::Test {
     banco_ = new teste::BancoTeste("busca");
     QSqlDatabase db = AbrirConexao(banco_->Configuracao(), kNome);
     PrepararTabela(db);
-    // Keys no import would write, to see which characters are plain data.
+    // Keys no import would write, to see which characters are plain data. Their
+    // letters are upper case, as a key's are.
     QSqlQuery inserir(db);
     inserir.prepare("INSERT INTO CadXML (Chave, NumNota, ArqXML) VALUES (?, ?, 'xml')");
     const std::pair<const char*, QVariant> linhas[] = {
-        {"351603a'b", 1234}, {"35x\\y", 77}, {"1_2", 5},  {"1%2", 6},
+        {"351603A'B", 1234}, {"35X\\Y", 77}, {"1_2", 5},  {"1%2", 6},
         {"132", 35},         {"99", 12345},  {"88", 900}, {"no-number", QVariant()},
     };
     for (const auto& [chave, numero] : linhas) {
@@ -74,16 +75,17 @@ TEST_F(BuscaTest, MatchesKeyOrNumberTextWithWildcardsOrderedByNumber) {
     std::vector<std::string> chaves;  // in NumNota order
   };
   const std::vector<Caso> casos = {
-      {"35", {"132", "35x\\y", "351603a'b"}},  // key prefix, number 35
-      {"1234", {"351603a'b", "99"}},           // number 1234 and inside 12345
-      {"'", {"351603a'b"}},                    // a quote is a character
-      {"a'b", {"351603a'b"}},
-      {"x\\y", {"35x\\y"}},  // a backslash is a character
-      {"\\", {"35x\\y"}},
+      {"35", {"132", "35X\\Y", "351603A'B"}},  // key prefix, number 35
+      {"1234", {"351603A'B", "99"}},           // number 1234 and inside 12345
+      {"'", {"351603A'B"}},                    // a quote is a character
+      {"A'B", {"351603A'B"}},
+      {"a'b", {"351603A'B"}},  // typed in lower case, as on the command line
+      {"x\\y", {"35X\\Y"}},  // a backslash is a character
+      {"\\", {"35X\\Y"}},
       {"1_2", {"1_2", "1%2", "132"}},  // '_' is any one character
-      {"1%2", {"1_2", "1%2", "132", "351603a'b", "99"}},
+      {"1%2", {"1_2", "1%2", "132", "351603A'B", "99"}},
       {"zz", {}},
-      {"", {"no-number", "1_2", "1%2", "132", "35x\\y", "88", "351603a'b", "99"}},
+      {"", {"no-number", "1_2", "1%2", "132", "35X\\Y", "88", "351603A'B", "99"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.texto);
@@ -105,8 +107,8 @@ TEST_F(BuscaTest, PagesWalkEveryRowOnceInOrderIncludingNullNumbers) {
       if (pagina.fim) break;
       apos = PosicaoGrade{pagina.linhas.back().numNota, pagina.linhas.back().codXML};
     }
-    EXPECT_EQ(todas, (std::vector<std::string>{"no-number", "1_2", "1%2", "132", "35x\\y", "88",
-                                               "351603a'b", "99"}));
+    EXPECT_EQ(todas, (std::vector<std::string>{"no-number", "1_2", "1%2", "132", "35X\\Y", "88",
+                                               "351603A'B", "99"}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/busca.h"
 #include "archive/listagem.h"
 #include "banco_teste.h"
 
@@ -93,6 +94,38 @@ TEST_F(ImportadorTest, ColumnsAreCutFromTheFileName) {
   EXPECT_EQ(consulta.value(2).toInt(), 1603);
   EXPECT_EQ(consulta.value(3).toString(), "1234567800019");
   EXPECT_EQ(consulta.value(4).toInt(), 1234);
+}
+
+// Since 2026 the issuer's CNPJ in the key may hold letters: such a file is imported,
+// its letters kept in Chave and CNPJ, and a search typed in lower case finds it.
+TEST_F(ImportadorTest, AKeyWithLettersIsStoredAndFoundTypedInLowerCase) {
+  const std::string chave = "261808PC3D315K000193550010000016871192213336";
+  Copiar((chave + "-nfe.xml").c_str(), chave + "-nfe.xml");
+  // Letters outside the CNPJ's twelve places are not a key.
+  Copiar(kPequena, "3518083412874500015255001000047678142169396A-nfe.xml");
+  OpcoesImportacao continuar;
+  continuar.modo = ModoFalha::Continuar;
+  const ResultadoImportacao r =
+      Importar(kNome, ListarArquivos(pasta_.string(), false), continuar);
+  EXPECT_EQ(r.importadas, 1);
+  ASSERT_EQ(r.falhas.size(), 1u);
+  EXPECT_NE(r.falhas.front().motivo.find("não começa com uma chave de acesso"), std::string::npos)
+      << r.falhas.front().motivo;
+
+  QSqlQuery consulta = Executar(Db(), "SELECT Chave, UF, AnoMes, CNPJ, NumNota FROM CadXML");
+  ASSERT_TRUE(consulta.next());
+  EXPECT_EQ(consulta.value(0).toString().toStdString(), chave);
+  EXPECT_EQ(consulta.value(1).toInt(), 26);
+  EXPECT_EQ(consulta.value(2).toInt(), 1808);
+  EXPECT_EQ(consulta.value(3).toString(), "PC3D315K00019");
+  EXPECT_EQ(consulta.value(4).toInt(), 1687);
+  for (const char* texto : {"pc3d", "PC3D315K", "08pc3d"}) {
+    const PaginaGrade pagina = LerPagina(Db(), QString::fromUtf8(texto), std::nullopt, 10);
+    ASSERT_EQ(pagina.linhas.size(), 1u) << texto;
+    EXPECT_EQ(pagina.linhas.front().chave.toString().toStdString(), chave) << texto;
+  }
+  EXPECT_EQ(CodXMLDaChave(Db(), QString::fromStdString(chave)),
+            Escalar(Db(), "SELECT CodXML FROM CadXML"));
 }
 
 // The stored text is the file's first invoice, byte for byte, behind the fixed

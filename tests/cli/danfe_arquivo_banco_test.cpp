@@ -20,7 +20,9 @@ using archive::teste::BancoTeste;
 const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 const char* const kChaves[] = {"26180875335849000115550010000016871192213331",
                                "35180834128745000152550010000474281920007498",
-                               "35180834128745000152550010000474491454651420"};
+                               "35180834128745000152550010000474491454651420",
+                               // an issuer of 2026, whose CNPJ holds letters
+                               "261808PC3D315K000193550010000016871192213336"};
 
 struct Execucao {
   int status = -1;
@@ -41,7 +43,7 @@ class DanfeDoArquivo : public ::testing::Test {
     const archive::ResultadoImportacao resultado = archive::Importar(nome, arquivos);
     archive::FecharConexao(nome);
     ASSERT_TRUE(resultado.Sucesso()) << resultado.conexaoPerdida;
-    ASSERT_EQ(resultado.importadas, 3);
+    ASSERT_EQ(resultado.importadas, 4);
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -101,6 +103,35 @@ TEST_F(DanfeDoArquivo, PartOfAKeyIsNotAKey) {
       Executar({QStringLiteral("--chave"), QString::fromLatin1(kChaves[1]).left(43)});
   EXPECT_EQ(execucao.status, 1);
   EXPECT_TRUE(Escritos().isEmpty());
+}
+
+// The key read back from page 1 of a PDF at 300 dpi, as a scanner at a desk would.
+std::string CodigosNaPagina1(const QString& pdf, const QString& pasta) {
+  const QString png = pasta + QStringLiteral("/pagina");
+  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+                                                 QStringLiteral("-f"), QStringLiteral("1"),
+                                                 QStringLiteral("-l"), QStringLiteral("1"),
+                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                 pdf, png});
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                         QStringLiteral("-Scode128.enable"), png + QStringLiteral(".png")});
+  zbar.waitForFinished(60000);
+  return zbar.readAllStandardOutput().toStdString();
+}
+
+TEST_F(DanfeDoArquivo, AKeyWithLettersTypedInLowerCaseOrFoundByASearchPrintsAndReadsBack) {
+  const QString chave = QString::fromLatin1(kChaves[3]);
+  const Execucao porChave = Executar({QStringLiteral("--chave"), chave.toLower()});
+  EXPECT_EQ(porChave.status, 0) << porChave.erros;
+  ASSERT_EQ(Escritos(), QStringList{Pdf(kChaves[3])});
+  EXPECT_EQ(CodigosNaPagina1(QDir(Saida()).filePath(Pdf(kChaves[3])), saida_.path()),
+            std::string(kChaves[3]) + "\n");
+
+  QDir(Saida()).removeRecursively();
+  const Execucao porBusca = Executar({QStringLiteral("--busca"), QStringLiteral("pc3d315k")});
+  EXPECT_EQ(porBusca.status, 0) << porBusca.erros;
+  EXPECT_EQ(Escritos(), QStringList{Pdf(kChaves[3])});
 }
 
 TEST_F(DanfeDoArquivo, PrintsEveryRowTheSearchFinds) {

@@ -48,6 +48,16 @@ std::string LongaComContinuacao() {
   return Trocar(xml, "<infAdFisco>Documento emitido por: Marc Demo</infAdFisco>", "<infCpl>" + texto + "</infCpl>");
 }
 
+// The invoice of 2026's alphanumeric CNPJs printed in contingency (FS-DA): its
+// contingency data carry the recipient's CNPJ with its letters.
+constexpr const char* kChave2026 = "261808PC3D315K000193550010000016871192213336";
+
+std::string ContingenciaCNPJAlfanumerico() {
+  std::string xml = bench::LerArquivoInteiro(CaminhoFixture(std::string(kChave2026) + "-nfe.xml"));
+  xml = Trocar(xml, "<tpEmis>1</tpEmis>", "<tpEmis>5</tpEmis>");
+  return Trocar(xml, "</verProc>", "</verProc><dhCont>2026-08-01T10:00:00-03:00</dhCont><xJust>Sem sinal</xJust>");
+}
+
 std::vector<Amostra> Amostras() {
   std::vector<Amostra> amostras;
   std::vector<std::string> nomes;
@@ -57,6 +67,7 @@ std::vector<Amostra> Amostras() {
   for (const std::string& nome : nomes)
     amostras.push_back({nome, [nome] { return bench::LerArquivoInteiro(CaminhoFixture(nome)); }});
   amostras.push_back({"contingencia_fsda.xml", Contingencia});
+  amostras.push_back({"contingencia_fsda_cnpj_alfanumerico.xml", ContingenciaCNPJAlfanumerico});
   amostras.push_back({"longa_com_continuacao.xml", LongaComContinuacao});
   return amostras;
 }
@@ -105,6 +116,8 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   // Names may wrap in their memo; their first word is always on the page.
   EsperarNoTexto(pagina1, n.Emit.xNome.substr(0, n.Emit.xNome.find(' ')));
   EsperarNoTexto(pagina1, n.Dest.xNome.substr(0, 20));
+  EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Emit.CNPJCPF));
+  if (n.Dest.idEstrangeiro.empty()) EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Dest.CNPJCPF));
 
   const int paginas = PaginasPDF(pdf);
   ASSERT_GE(paginas, 1);
@@ -139,6 +152,30 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, NotaReal, ::testing::ValuesIn(Amostras()),
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return nome;
                          });
+
+// The forms of 2026 as a reader of the paper sees them, not as our own routines make
+// them: letters in their places in every CNPJ and in the grouped key, and both
+// barcodes holding exactly the key and the contingency data.
+TEST(NotaDe2026, PrintsCNPJsAndKeyWithTheirLettersAndBarcodesThatReadBack) {
+  Notas notas(ContingenciaCNPJAlfanumerico());
+  ASSERT_GE(notas.vexa.Notas.Count(), 1);
+  RegistrarLayoutRetrato();
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
+  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
+  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  const std::string pagina1 = TextoPDF(pdf, 1);
+  for (const char* texto : {"PC.3D3.15K/0001-93", "XT.9CD.VWJ/0001-72", "12.ABC.345/01DE-35",
+                            "2618 08PC 3D31 5K00 0193 5500 1000 0016 8711 9221 3336",
+                            "355X T9CD VWJ0 0017 2000 0000 0578 0002 2168"})
+    EsperarNoTexto(pagina1, texto);
+  EXPECT_EQ(pagina1.find("CHAVE DE ACESSO INVÁLIDA"), std::string::npos);
+  const std::string codigos = CodigosDeBarras(pdf, pasta.path());
+  EXPECT_NE(codigos.find(std::string(kChave2026) + "\n"), std::string::npos) << codigos;
+  EXPECT_NE(codigos.find(notas.vexa.DadosContingencia(notas.NFe()) + "\n"), std::string::npos)
+      << codigos;
+}
 
 }  // namespace
 }  // namespace danfe::teste

@@ -27,6 +27,10 @@ TEST(MascaraCNPJ, PadsOrCutsToFourteenDigits) {
       {"11.222.333/0001-81", "11.222.333/0001-81"},
       {"1222333000181", "01.222.333/0001-81"},
       {"abc", "00.000.000/0000-00"},
+      // Since 2026 the root and branch may be letters, and they keep their places.
+      {"PC3D315K000193", "PC.3D3.15K/0001-93"},
+      {"12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {"XT.9CD.VWJ/0001-72", "XT.9CD.VWJ/0001-72"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascaraCNPJ(c.entrada), c.saida) << c.entrada;
 }
@@ -39,6 +43,10 @@ TEST(MascaraCNPJCPF, ChoosesTheFormByDigitCount) {
       {"11.222.333/0001-81", "11.222.333/0001-81"},
       {"1122233300018", "112.223.330-00"},  // 13 digits: a CPF of the first 11
       {"123", "000.000.001-23"},
+      // Chosen by length, not by "all digits": a CNPJ with letters is never a CPF.
+      {"XT9CDVWJ000172", "XT.9CD.VWJ/0001-72"},
+      {"UGVG75BM000152", "UG.VG7.5BM/0001-52"},
+      {"9CDVWJ000172", "00.9CD.VWJ/0001-72"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascaraCNPJCPF(c.entrada), c.saida) << c.entrada;
 }
@@ -131,6 +139,10 @@ TEST(AgruparChaveAcesso, GroupsDigitsInFours) {
       {"12345", "1234 5"},
       {"1234", "1234"},
       {"", ""},
+      {"522507PC3D315K000193550010000000011000000018",
+       "5225 07PC 3D31 5K00 0193 5500 1000 0000 0110 0000 0018"},
+      {"NFe522507PC3D315K000193550010000000011000000018",
+       "5225 07PC 3D31 5K00 0193 5500 1000 0000 0110 0000 0018"},
   };
   for (const auto& c : casos) EXPECT_EQ(AgruparChaveAcesso(c.entrada), c.saida) << c.entrada;
 }

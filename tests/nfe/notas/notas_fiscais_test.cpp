@@ -399,7 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoContingencia{"RestoUmDaZero", "SP", tnSaida, 3550308, 0, teSCAN, "191", 100, 0, 0, 13,
                          "350000000000001910000000001000022130"},
         CasoContingencia{"PontuacaoZeraDigito", "SP", tnSaida, 3550308, 0, teContingencia,
-                         "123.456.789-09", 1, 0, 0, 2, "352123.456.789-090000000000010022020"}),
+                         "123.456.789-09", 1, 0, 0, 2, "352123.456.789-090000000000010022020"},
+        // A recipient CNPJ of 2026: its letters stay and count at ASCII code - 48.
+        CasoContingencia{"CNPJAlfanumerico", "SP", tnSaida, 3550308, 4106902, teFSDA,
+                         "XT9CDVWJ000172", 1234.565, 10, 0, 8,
+                         "355XT9CDVWJ0001720000000012345612089"}),
     [](const ::testing::TestParamInfo<CasoContingencia>& caso) {
       return std::string(caso.param.nome);
     });
