@@ -532,7 +532,19 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
   }
   if (!resultado.falhas.empty()) {
     // Rows of the files before the failing one stay; the list stays for another try.
-    dialogos_->Erro(this, QString::fromStdString(resultado.falhas.front().motivo));
+    // A file the server can never take did not stop the import: the others are
+    // stored, and the grid shows them.
+    QStringList linhas;
+    bool interrompida = false;
+    for (const archive::FalhaImportacao& falha : resultado.falhas) {
+      linhas << QString::fromStdString(falha.arquivo + ": " + falha.motivo);
+      interrompida = interrompida || falha.interrompe;
+    }
+    if (!interrompida) {
+      Tratar([this] { BuscarNaGrade(modelo_->FiltroAtual()); });
+      linhas << QStringLiteral("%1 arquivo(s) importado(s).").arg(resultado.importadas);
+    }
+    dialogos_->Erro(this, linhas.join(QLatin1Char('\n')));
     return;
   }
   Tratar([this] {

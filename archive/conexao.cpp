@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "archive/mensagens.h"
 #include "archive/reconexao.h"
 
 namespace archive {
@@ -264,9 +265,9 @@ QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nom
     if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = 0;
     FecharConexao(nomeMigracao);
   } catch (const ErroBanco& erro) {
-    qWarning("CadXML não pôde ser preparada: %s", erro.what());
+    qCWarning(mensagensArquivo, "CadXML não pôde ser preparada: %s", erro.what());
   } catch (const ErroConexao& erro) {
-    qWarning("CadXML não pôde ser preparada: %s", erro.Detalhe().c_str());
+    qCWarning(mensagensArquivo, "CadXML não pôde ser preparada: %s", erro.Detalhe().c_str());
   }
   return db;
 }

@@ -73,10 +73,14 @@ class Importacao {
     }
     Escrever();
     // A refused write is found after later files were read: report in file order,
-    // and in the window's mode only the first, where the import really stopped.
+    // and in the window's mode only up to the first that stopped the import.
     std::stable_sort(falhas_.begin(), falhas_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (opcoes_.modo == ModoFalha::PararNaPrimeira && falhas_.size() > 1) falhas_.resize(1);
+    if (opcoes_.modo == ModoFalha::PararNaPrimeira) {
+      const auto primeira = std::find_if(falhas_.begin(), falhas_.end(),
+                                         [](const auto& f) { return f.second.interrompe; });
+      if (primeira != falhas_.end()) falhas_.erase(primeira + 1, falhas_.end());
+    }
     for (auto& falha : falhas_) resultado_.falhas.push_back(std::move(falha.second));
     return std::move(resultado_);
   }
@@ -125,9 +129,11 @@ class Importacao {
           if (limitePacote_ > 0 && bytes + kBytesPorComando > limitePacote_) {
             // Sent, it would make the server close the connection: refuse it here
             // and go on with the others.
-            Falhar(i, "o arquivo (" + Megabytes(xml.size()) +
-                          ") excede o limite do servidor (max_allowed_packet = " +
-                          Megabytes(limitePacote_) + ")");
+            Falhar(i,
+                   "o arquivo (" + Megabytes(xml.size()) +
+                       ") excede o limite do servidor (max_allowed_packet = " +
+                       Megabytes(limitePacote_) + ")",
+                   false);
           } else {
             if (!pendentes_.empty() && bytesPendentes_ + bytes > orcamentoPorInsert_) Escrever();
             pendentes_.push_back({i, std::move(*c), std::move(xml)});
@@ -363,9 +369,9 @@ class Importacao {
     parar_ = true;
   }
 
-  void Falhar(std::size_t indice, std::string motivo) {
-    falhas_.push_back({indice, {arquivos_[indice], std::move(motivo)}});
-    if (opcoes_.modo == ModoFalha::PararNaPrimeira) parar_ = true;
+  void Falhar(std::size_t indice, std::string motivo, bool interrompe = true) {
+    falhas_.push_back({indice, {arquivos_[indice], std::move(motivo), interrompe}});
+    if (interrompe && opcoes_.modo == ModoFalha::PararNaPrimeira) parar_ = true;
   }
 
   QSqlDatabase db_;

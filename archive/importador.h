@@ -20,13 +20,18 @@ enum class ModoFalha {
 struct FalhaImportacao {
   std::string arquivo;  // the path as listed
   std::string motivo;   // the error's own text
+  // False for a file refused before it was sent because the server could never take
+  // it (larger than its max_allowed_packet): no retry helps, so even the window's
+  // import goes on with the others.
+  bool interrompe = true;
 };
 
 struct ResultadoImportacao {
   int importadas = 0;
   int jaExistentes = 0;                 // skipped: key stored before, earlier in the list, or by
                                         // another program at the same time
-  std::vector<FalhaImportacao> falhas;  // at most one in PararNaPrimeira
+  // In file order. In PararNaPrimeira at most one that `interrompe`, the last.
+  std::vector<FalhaImportacao> falhas;
   bool cancelada = false;
   // Set when the server could not be reached even after reopening the connection:
   // the import stopped there ("conexão com o servidor perdida: ..."). No file is

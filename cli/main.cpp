@@ -1,4 +1,6 @@
 // queltra-cli: the archive's operations without a window, for scripts and tests.
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +9,15 @@
 #include "cli/comandos_arquivo.h"
 
 namespace {
+
+// Qt's own warnings (a driver freeing a statement of a lost connection, a runtime
+// folder the environment does not name) are not this program's to say: it prints its
+// own messages, and the archive's, which come in their own category.
+void SoMensagensProprias(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+  const bool propria = contexto.category != nullptr && std::strncmp(contexto.category, "queltra", 7) == 0;
+  if (!propria && tipo != QtFatalMsg) return;
+  std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
 
 int Uso() {
   std::fputs(
@@ -22,6 +33,7 @@ int Uso() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(SoMensagensProprias);
   if (argc < 2) return Uso();
   const char* comando = argv[1];
   if (std::strcmp(comando, "ler") == 0) return ComandoLer(argc - 2, argv + 2);

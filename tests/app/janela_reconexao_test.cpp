@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <functional>
 
 #include "app/janela_teste.h"
+#include "nfe/gerador_nfe.h"
 #include "archive/servidor_privado.h"
 
 namespace app::teste {
@@ -196,6 +198,44 @@ TEST_F(ReconexaoJanela, AnImportWithTheServerAwayEndsWithOneMessageAndARerunStor
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(dialogos_.caixas,
             (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
+}
+
+// A server of 1 MiB (MySQL 5.5's default): the window's import refuses the invoice
+// that cannot fit, names it in its message, and stores the files before and after it.
+TEST_F(ReconexaoJanela, AnImportNamesAFileOverTheServersLimitAndStoresTheOthers) {
+  Executar(Db(), "DELETE FROM CadXML");
+  Executar(Db(), QStringLiteral("SET GLOBAL max_allowed_packet = %1").arg(1024 * 1024));
+  struct Restaurar {
+    ~Restaurar() {
+      Executar(Db(), QStringLiteral("SET GLOBAL max_allowed_packet = %1").arg(16 * 1024 * 1024));
+    }
+  } restaurar;
+  QTemporaryDir pasta;
+  const char* const nomes[] = {"35180834128745000152550010000474491454651420-nfe.xml",
+                               "26180875335849000115550010000016871192213331-nfe.xml"};
+  for (const char* nome : nomes) ASSERT_TRUE(QFile::copy(kFixtures + nome, pasta.path() + "/" + nome));
+  const QString grande = pasta.path() + "/35180834128745000152550010000999991000000000-nfe.xml";
+  QFile arquivo(grande);
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(QByteArray::fromStdString(
+      bench::GeradorNFe(bench::LerArquivoInteiro((kFixtures + nomes[0]).toStdString())).ComItens(990)));
+  arquivo.close();
+  ASSERT_GT(arquivo.size(), 1024 * 1024);
+  Controle<QLineEdit>("edtDiretorio")->setText(pasta.path());
+  QTest::mouseClick(Controle<QPushButton>("Button1"), Qt::LeftButton);
+  // The large one between the others, whatever order the folder gives.
+  Controle<QPlainTextEdit>("memLista")->setPlainText(pasta.path() + "/" + nomes[0] + "\n" + grande +
+                                                     "\n" + pasta.path() + "/" + nomes[1]);
+  QTest::mouseClick(Controle<QPushButton>("Button3"), Qt::LeftButton);
+  ASSERT_TRUE(EsperarOcioso(*janela_));
+
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
+  const QString texto = dialogos_.caixas[0].texto;
+  EXPECT_TRUE(texto.startsWith(grande + ": o arquivo (")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("excede o limite do servidor (max_allowed_packet = 1 MB)")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("2 arquivo(s) importado(s)")) << texto.toStdString();
   EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
 }
 

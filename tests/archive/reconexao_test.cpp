@@ -43,6 +43,7 @@ class ReconexaoTest : public ::testing::Test {
     db_ = AbrirConexao(config_, kNome);
   }
   void TearDown() override {
+    if (servidor_ == nullptr) return;  // it never started: SetUp says why
     servidor_->Descongelar();
     servidor_->Iniciar();  // harmless when running
     db_ = {};

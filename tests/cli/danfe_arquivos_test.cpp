@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -62,6 +63,26 @@ TEST(DanfeArquivos, WritesOnePdfPerInvoiceNamedByItsKey) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-") << nome.toStdString();
   }
+}
+
+// Run from a plain shell: no display, no runtime folder named. Qt has things to say
+// about that; the command says nothing but its own messages, and here it has none.
+TEST(DanfeArquivos, APlainShellRunPrintsNothingButItsOwnMessages) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  QProcess processo;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  ambiente.remove(QStringLiteral("DISPLAY"));
+  processo.setProcessEnvironment(ambiente);
+  processo.start(QStringLiteral(QUELTRA_CLI),
+                 {QStringLiteral("danfe"), Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
+                  QStringLiteral("--pdf"), pasta.filePath(QStringLiteral("pdf"))});
+  ASSERT_TRUE(processo.waitForFinished(120000));
+  EXPECT_EQ(processo.exitCode(), 0);
+  EXPECT_EQ(processo.readAllStandardError().toStdString(), "");
+  EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("pdf"))).entryList(QDir::Files).size(), 1);
 }
 
 TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "nfe/base/chave_acesso.h"
 #include "nfe/base/texto.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -45,7 +46,7 @@ TEST(Fixtures, EveryFileLoadsOneInvoiceWithItsOwnBytes) {
     ASSERT_EQ(vexa.Notas.Count(), 1);
     const NotaFiscal& nota = vexa.Notas.Items(0);
     EXPECT_EQ(nota.ArquivoOrigem, caminho.string());
-    EXPECT_EQ(ApenasDigitos(nota.NFe.infNFe.ID).size(), 44u);
+    EXPECT_TRUE(ChaveAcesso::DoId(nota.NFe.infNFe.ID)) << nota.NFe.infNFe.ID;
     EXPECT_DOUBLE_EQ(nota.NFe.infNFe.Versao(), 4.0);
     EXPECT_GE(nota.NFe.Det.Count(), 1);
     EXPECT_GT(nota.NFe.Total.ICMSTot.vNF, cur());
