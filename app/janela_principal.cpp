@@ -33,6 +33,7 @@
 #include "app/inicio_assincrono.h"
 #include "app/leitura_xml_assincrona.h"
 #include "app/rolagem_no_fim.h"
+#include "app/trabalhador.h"
 #include "app/validador_maiusculas.h"
 #include "archive/conexao.h"
 #include "archive/linha_nota.h"
@@ -103,7 +104,12 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
 }
 
 TForm1::~TForm1() {
-  // The workers' threads first: each closes its own connection.
+  // The workers first, all at once: their waits at the server end together instead of
+  // one after another, and none holds the window past the deadline.
+  Trabalhador::Encerrar({leituraXML_ ? leituraXML_->Trabalho() : nullptr,
+                         inicio_ ? inicio_->Trabalho() : nullptr,
+                         importacao_ ? importacao_->Trabalho() : nullptr,
+                         busca_ ? busca_->Trabalho() : nullptr});
   leituraXML_.reset();
   inicio_.reset();
   importacao_.reset();

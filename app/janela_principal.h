@@ -52,8 +52,9 @@ class TForm1 : public QWidget {
 
   // Builds every control; nothing is read or connected until FormCreate.
   explicit TForm1(OpcoesJanela opcoes, QWidget* parent = nullptr);
-  // Stops the workers first: a migration still running is interrupted at the server,
-  // a read waits at most for the connection's time limit.
+  // Stops the workers first, all together (Trabalhador::Encerrar): what waits at the
+  // server, a migration included, is ended there, and a worker stuck on a server that
+  // does not answer is left behind; the window goes within about two seconds.
   ~TForm1() override;
 
   // Start-up: caption and configuration here; connection and table on a worker, while

@@ -1,72 +1,93 @@
 #include "app/leitura_xml_assincrona.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QSqlDatabase>
-#include <QThread>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "archive/busca.h"
 #include "archive/conexao.h"
+#include "archive/parada.h"
 
 namespace app {
 
+struct LeituraXMLAssincrona::Estado {
+  QPointer<QObject> contexto;
+  archive::ConfiguracaoBanco config;  // holds the passwords: never logged
+  QString nomeConexao;
+  AoLer aoLer;
+  AoFalhar aoFalhar;
+  std::shared_ptr<archive::Parada> parada = std::make_shared<archive::Parada>();
+
+  std::mutex mutex;
+  std::condition_variable sinal;
+  std::optional<std::int64_t> pedido;  // the newest row asked for and not yet started
+  bool parar = false;
+};
+
 LeituraXMLAssincrona::LeituraXMLAssincrona(QObject* contexto, archive::ConfiguracaoBanco config,
                                            QString nomeConexao, AoLer aoLer, AoFalhar aoFalhar)
-    : contexto_(contexto),
-      config_(std::move(config)),
-      nomeConexao_(std::move(nomeConexao)),
-      aoLer_(std::move(aoLer)),
-      aoFalhar_(std::move(aoFalhar)) {
-  thread_.reset(QThread::create([this] { Laco(); }));
-  thread_->start();
+    : estado_(std::make_shared<Estado>()) {
+  estado_->contexto = contexto;
+  estado_->config = std::move(config);
+  estado_->nomeConexao = std::move(nomeConexao);
+  estado_->aoLer = std::move(aoLer);
+  estado_->aoFalhar = std::move(aoFalhar);
+  trabalho_ = std::make_unique<Trabalhador>(
+      estado_->parada,
+      [estado = estado_] {
+        for (;;) {
+          std::int64_t codXML = 0;
+          {
+            std::unique_lock<std::mutex> trava(estado->mutex);
+            estado->sinal.wait(trava,
+                               [&estado] { return estado->parar || estado->pedido.has_value(); });
+            if (estado->parar) break;
+            codXML = *estado->pedido;
+            estado->pedido.reset();
+          }
+          Ler(estado, codXML);
+        }
+        archive::FecharConexao(estado->nomeConexao);
+      },
+      [estado = estado_] {
+        {
+          std::lock_guard<std::mutex> trava(estado->mutex);
+          estado->parar = true;
+        }
+        estado->sinal.notify_one();
+      });
 }
 
-LeituraXMLAssincrona::~LeituraXMLAssincrona() {
-  {
-    std::lock_guard<std::mutex> trava(mutex_);
-    parar_ = true;
-  }
-  sinal_.notify_one();
-  thread_->wait();
-}
+LeituraXMLAssincrona::~LeituraXMLAssincrona() = default;
 
 void LeituraXMLAssincrona::Pedir(std::int64_t codXML) {
   {
-    std::lock_guard<std::mutex> trava(mutex_);
-    pedido_ = codXML;
+    std::lock_guard<std::mutex> trava(estado_->mutex);
+    estado_->pedido = codXML;
   }
-  sinal_.notify_one();
+  estado_->sinal.notify_one();
 }
 
-void LeituraXMLAssincrona::Laco() {
-  for (;;) {
-    std::int64_t codXML = 0;
-    {
-      std::unique_lock<std::mutex> trava(mutex_);
-      sinal_.wait(trava, [this] { return parar_ || pedido_.has_value(); });
-      if (parar_) break;
-      codXML = *pedido_;
-      pedido_.reset();
-    }
-    Ler(codXML);
-  }
-  archive::FecharConexao(nomeConexao_);
-}
-
-void LeituraXMLAssincrona::Ler(std::int64_t codXML) {
+void LeituraXMLAssincrona::Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML) {
   try {
-    if (!QSqlDatabase::contains(nomeConexao_)) archive::AbrirConexao(config_, nomeConexao_);
-    std::optional<QByteArray> xml = archive::LerXML(QSqlDatabase::database(nomeConexao_, false), codXML);
-    // Copies of the callbacks travel with the answer: this object may be gone by the
+    if (!QSqlDatabase::contains(estado->nomeConexao)) {
+      archive::AbrirConexao(estado->config, estado->nomeConexao, estado->parada);
+    }
+    std::optional<QByteArray> xml =
+        archive::LerXML(QSqlDatabase::database(estado->nomeConexao, false), codXML);
+    // Copies of the callbacks travel with the answer: the worker may be gone by the
     // time the window's thread runs it.
     QMetaObject::invokeMethod(
-        contexto_.data(), [aoLer = aoLer_, xml = std::move(xml)] { aoLer(xml); },
+        estado->contexto.data(), [aoLer = estado->aoLer, xml = std::move(xml)] { aoLer(xml); },
         Qt::QueuedConnection);
   } catch (const std::exception& erro) {
     QMetaObject::invokeMethod(
-        contexto_.data(),
-        [aoFalhar = aoFalhar_, texto = QString::fromUtf8(erro.what())] { aoFalhar(texto); },
+        estado->contexto.data(),
+        [aoFalhar = estado->aoFalhar, texto = QString::fromUtf8(erro.what())] { aoFalhar(texto); },
         Qt::QueuedConnection);
   }
 }

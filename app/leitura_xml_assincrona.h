@@ -6,18 +6,14 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
+#include "app/trabalhador.h"
 #include "archive/configuracao.h"
-
-class QThread;
 
 namespace app {
 
@@ -31,29 +27,22 @@ class LeituraXMLAssincrona {
   // The connection `nomeConexao` is opened on first use with `config`.
   LeituraXMLAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
                        AoLer aoLer, AoFalhar aoFalhar);
-  // Waits for a read already at the server (bounded by the connection's read time
-  // limit), then closes the connection.
+  // Stops the worker (Trabalhador::Encerrar) unless that was done already.
   ~LeituraXMLAssincrona();
   LeituraXMLAssincrona(const LeituraXMLAssincrona&) = delete;
   LeituraXMLAssincrona& operator=(const LeituraXMLAssincrona&) = delete;
 
   void Pedir(std::int64_t codXML);
 
+  Trabalhador* Trabalho() { return trabalho_.get(); }
+
  private:
-  void Laco();
-  void Ler(std::int64_t codXML);
+  struct Estado;  // the thread's, shared with this object
 
-  QPointer<QObject> contexto_;
-  archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
-  QString nomeConexao_;
-  AoLer aoLer_;
-  AoFalhar aoFalhar_;
+  static void Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML);
 
-  std::mutex mutex_;
-  std::condition_variable sinal_;
-  std::optional<std::int64_t> pedido_;  // the newest row asked for and not yet started
-  bool parar_ = false;
-  std::unique_ptr<QThread> thread_;
+  std::shared_ptr<Estado> estado_;
+  std::unique_ptr<Trabalhador> trabalho_;
 };
 
 }  // namespace app
