@@ -114,6 +114,7 @@ TForm1::~TForm1() {
   inicio_.reset();
   importacao_.reset();
   busca_.reset();
+  MostrarLeituraXML(false);
 }
 
 template <typename Acao>
@@ -398,8 +399,14 @@ void TForm1::GarantirTrabalhadores() {
   if (!leituraXML_) {
     leituraXML_ = std::make_unique<LeituraXMLAssincrona>(
         this, *config_, conexaoXML_,
-        [this](const std::optional<QByteArray>& xml) { ImprimirXML(xml); },
-        [this](const QString& erro) { dialogos_->Erro(this, erro); });
+        [this](const std::optional<QByteArray>& xml) {
+          MostrarLeituraXML(false);
+          ImprimirXML(xml);
+        },
+        [this](const QString& erro) {
+          MostrarLeituraXML(false);
+          dialogos_->Erro(this, erro);
+        });
   }
 }
 
@@ -412,7 +419,20 @@ void TForm1::DBGrid1DblClick() {
     const int linha = atual.isValid() ? atual.row() : 0;
     GarantirTrabalhadores();
     leituraXML_->Pedir(modelo_->CodXML(linha));
+    MostrarLeituraXML(true);
   });
+}
+
+void TForm1::MostrarLeituraXML(bool lendo) {
+  // The cursor of the whole program: pushed once however many rows are asked for, and
+  // taken back whatever ends the read (the answer, an error, the window closing).
+  if (lendo == lendoXML_) return;
+  lendoXML_ = lendo;
+  if (lendo) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
 }
 
 void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {

@@ -102,6 +102,8 @@ class TForm1 : public QWidget {
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
   void ImprimirXML(const std::optional<QByteArray>& xml);
+  // The busy cursor while a double click's XML is read.
+  void MostrarLeituraXML(bool lendo);
 
   OpcoesJanela opcoes_;
   std::unique_ptr<Dialogos> dialogosPadrao_;
@@ -114,6 +116,7 @@ class TForm1 : public QWidget {
   std::optional<archive::ConfiguracaoBanco> config_;  // set once connected
   archive::ModeloGrade* modelo_ = nullptr;
   bool buscaDigitada_ = false;  // the user typed in the search edit
+  bool lendoXML_ = false;       // the busy cursor is pushed for a double click's read
 
   // The invoice list the double click fills and its DANFE printer, linked both ways.
   nfe::TVexaNFe VexaNFe1;

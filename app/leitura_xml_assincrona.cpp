@@ -22,9 +22,17 @@ struct LeituraXMLAssincrona::Estado {
   AoFalhar aoFalhar;
   std::shared_ptr<archive::Parada> parada = std::make_shared<archive::Parada>();
 
+  // On the thread of `contexto` only.
+  std::uint64_t bilhete = 0;     // of the newest request
+  std::uint64_t respondido = 0;  // the newest request whose callback has run
+
   std::mutex mutex;
   std::condition_variable sinal;
-  std::optional<std::int64_t> pedido;  // the newest row asked for and not yet started
+  struct Pedido {
+    std::int64_t codXML;
+    std::uint64_t bilhete;
+  };
+  std::optional<Pedido> pedido;  // the newest row asked for and not yet started
   bool parar = false;
 };
 
@@ -40,16 +48,16 @@ LeituraXMLAssincrona::LeituraXMLAssincrona(QObject* contexto, archive::Configura
       estado_->parada,
       [estado = estado_] {
         for (;;) {
-          std::int64_t codXML = 0;
+          Estado::Pedido pedido{};
           {
             std::unique_lock<std::mutex> trava(estado->mutex);
             estado->sinal.wait(trava,
                                [&estado] { return estado->parar || estado->pedido.has_value(); });
             if (estado->parar) break;
-            codXML = *estado->pedido;
+            pedido = *estado->pedido;
             estado->pedido.reset();
           }
-          Ler(estado, codXML);
+          Ler(estado, pedido.codXML, pedido.bilhete);
         }
         archive::FecharConexao(estado->nomeConexao);
       },
@@ -65,30 +73,39 @@ LeituraXMLAssincrona::LeituraXMLAssincrona(QObject* contexto, archive::Configura
 LeituraXMLAssincrona::~LeituraXMLAssincrona() = default;
 
 void LeituraXMLAssincrona::Pedir(std::int64_t codXML) {
+  const std::uint64_t bilhete = ++estado_->bilhete;
   {
     std::lock_guard<std::mutex> trava(estado_->mutex);
-    estado_->pedido = codXML;
+    estado_->pedido = Estado::Pedido{codXML, bilhete};
   }
   estado_->sinal.notify_one();
 }
 
-void LeituraXMLAssincrona::Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML) {
+bool LeituraXMLAssincrona::Pendente() const { return estado_->respondido < estado_->bilhete; }
+
+void LeituraXMLAssincrona::Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML,
+                               std::uint64_t bilhete) {
+  // Run on the thread of `contexto`; the estado travels with the answer, since this
+  // object may be gone by then.
+  auto responder = [&estado, bilhete](auto chamar) {
+    QMetaObject::invokeMethod(
+        estado->contexto.data(),
+        [estado, bilhete, chamar = std::move(chamar)] {
+          if (bilhete != estado->bilhete) return;  // a newer row was asked for meanwhile
+          estado->respondido = bilhete;
+          chamar(*estado);
+        },
+        Qt::QueuedConnection);
+  };
   try {
     if (!QSqlDatabase::contains(estado->nomeConexao)) {
       archive::AbrirConexao(estado->config, estado->nomeConexao, estado->parada);
     }
     std::optional<QByteArray> xml =
         archive::LerXML(QSqlDatabase::database(estado->nomeConexao, false), codXML);
-    // Copies of the callbacks travel with the answer: the worker may be gone by the
-    // time the window's thread runs it.
-    QMetaObject::invokeMethod(
-        estado->contexto.data(), [aoLer = estado->aoLer, xml = std::move(xml)] { aoLer(xml); },
-        Qt::QueuedConnection);
+    responder([xml = std::move(xml)](Estado& e) { e.aoLer(xml); });
   } catch (const std::exception& erro) {
-    QMetaObject::invokeMethod(
-        estado->contexto.data(),
-        [aoFalhar = estado->aoFalhar, texto = QString::fromUtf8(erro.what())] { aoFalhar(texto); },
-        Qt::QueuedConnection);
+    responder([texto = QString::fromUtf8(erro.what())](Estado& e) { e.aoFalhar(texto); });
   }
 }
 
