@@ -356,8 +356,10 @@ void TForm1::ConcluirInicio(const std::optional<QString>& erroConexao) {
   estadoInicio_ = Inicio::Pronto;
   Tratar([this] {
     GarantirTrabalhadores();
-    edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
-    memLista->clear();
+    // What the user picked or listed meanwhile stays.
+    if (edtDiretorio->text().isEmpty()) {
+      edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
+    }
     // What the user typed while the window connected is searched at once.
     BuscarNaGrade(buscaDigitada_ ? archive::Filtro(Edit1->text()) : std::nullopt);
   });
@@ -530,6 +532,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (ImportacaoEmAndamento()) return;
+  // Before any control changes: pressed while the start-up still runs, the window
+  // stays as it was, Importar included, and the gauge keeps showing the start-up.
+  GarantirTrabalhadores();
   Button1->setEnabled(true);
   Button3->setEnabled(false);
   std::vector<std::string> arquivos = LinhasDaLista();
@@ -538,7 +543,6 @@ void TForm1::Button3Click() {
   // an empty bar instead.
   Gauge1->setRange(0, std::max(total, 1));
   Gauge1->setValue(0);
-  GarantirTrabalhadores();
   memLista->setReadOnly(true);
   importacao_->Iniciar(
       std::move(arquivos), [this](int feitos, int) { Gauge1->setValue(feitos); },

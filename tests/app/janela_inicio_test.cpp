@@ -28,6 +28,8 @@ using archive::teste::Executar;
 
 const std::string kSenhaCerta = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 const std::string kSenhaErrada = "nao-e-esta";
+const QString kNota1687 = QStringLiteral(
+    QUELTRA_FIXTURES_DIR "/nfe/26180875335849000115550010000016871192213331-nfe.xml");
 
 class InicioJanela : public ::testing::Test {
  protected:
@@ -277,6 +279,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PassoMigracao>& passo) {
       return std::string(passo.param.nome);
     });
+
+// The start-up held at its migration while the user lists a folder and presses
+// Importar: a box asks to wait and the window stays as it was; when the start-up ends,
+// the folder and the listed files are still there, ready to import.
+TEST_F(InicioJanela, WhatTheUserDidDuringStartUpSurvivesItsEnd) {
+  const QString nome = QStringLiteral("verificacao_inicio");
+  QSqlDatabase db = archive::AbrirConexao(banco_->Configuracao(), nome);
+  Executar(db, "DROP TABLE IF EXISTS CadXML");
+  Executar(db, "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML BLOB, "
+               "Chave VARCHAR(45), UF INT(2), AnoMes INT(4), CNPJ VARCHAR(20), NumNota INT, "
+               "PRIMARY KEY (CodXML)) ENGINE = MyISAM");
+  archive::teste::TravaDeOutraSessao leitor(
+      banco_->Configuracao(), {"START TRANSACTION", "SELECT COUNT(*) FROM CadXML"},
+      std::chrono::seconds(60));
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  janela->show();
+  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Conectando);
+  auto* situacao = janela->findChild<QLabel*>("lblSituacao");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return situacao->text().contains("Atualizando"); }, 30000));
+
+  QTemporaryDir notas;
+  const QString arquivo = notas.path() + "/" + QFileInfo(kNota1687).fileName();
+  ASSERT_TRUE(QFile::copy(kNota1687, arquivo));
+  auto* pasta = janela->findChild<QLineEdit*>("edtDiretorio");
+  auto* lista = janela->findChild<QPlainTextEdit*>("memLista");
+  auto* importar = janela->findChild<QPushButton*>("Button3");
+  auto* barra = janela->findChild<QProgressBar*>("Gauge1");
+  pasta->setText(notas.path());
+  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  ASSERT_EQ(lista->toPlainText(), arquivo);
+
+  QTest::mouseClick(importar, Qt::LeftButton);
+  const Caixa aguarde{Caixa::Tipo::Erro, Icone::Erro,
+                      "Aguarde: a conexão com o banco de dados ainda está sendo preparada."};
+  EXPECT_EQ(dialogos_.caixas, std::vector<Caixa>{aguarde});
+  EXPECT_TRUE(importar->isEnabled());
+  EXPECT_EQ(barra->maximum(), 0);  // still the start-up's busy bar
+  EXPECT_FALSE(lista->isReadOnly());
+
+  leitor.Soltar();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return janela->EstadoInicio() == TForm1::Inicio::Pronto && !janela->BuscaPendente();
+      },
+      30000));
+  EXPECT_EQ(pasta->text().toStdString(), notas.path().toStdString());
+  EXPECT_EQ(lista->toPlainText().toStdString(), arquivo.toStdString());
+  EXPECT_TRUE(importar->isEnabled());
+
+  QTest::mouseClick(importar, Qt::LeftButton);
+  ASSERT_TRUE(EsperarOcioso(*janela));
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{aguarde, Mensagem(Icone::Informacao,
+                                                  "Importação concluída com sucesso")}));
+  EXPECT_EQ(archive::teste::Escalar(db, "SELECT COUNT(*) FROM CadXML"), 1);
+  janela.reset();
+  db = {};
+  archive::FecharConexao(nome);
+}
 
 TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalFormats) {
   Configurar(kSenhaCerta, kSenhaCerta);
