@@ -138,19 +138,71 @@ bool ArqXMLEstreito(QSqlDatabase db) {
          tipo == QLatin1String("mediumblob");
 }
 
-void IndexarChave(QSqlDatabase db) {
+// What the indexes of CadXML say about Chave.
+struct IndicesChave {
+  bool unica = false;      // a UNIQUE index on Chave alone: no key can be stored twice
+  bool comChave = false;   // some index starts with Chave, so counting keys is cheap
+  bool nomeChave = false;  // an index is named Chave (a plain one, unless `unica`)
+  bool busca = false;      // the search index (Chave, NumNota)
+};
+
+IndicesChave LerIndices(QSqlDatabase db) {
+  QSqlQuery consulta(db);
+  Executar(consulta, QStringLiteral("SHOW INDEX FROM CadXML"));
+  struct Indice {
+    bool comecaPorChave = false;
+    bool unico = false;
+    int colunas = 0;
+  };
+  std::map<QString, Indice> indices;
+  while (consulta.next()) {
+    Indice& indice = indices[consulta.value(QStringLiteral("Key_name")).toString()];
+    ++indice.colunas;
+    if (consulta.value(QStringLiteral("Seq_in_index")).toInt() == 1) {
+      indice.comecaPorChave = consulta.value(QStringLiteral("Column_name"))
+                                  .toString()
+                                  .compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0;
+      indice.unico = consulta.value(QStringLiteral("Non_unique")).toInt() == 0;
+    }
+  }
+  ConferirLeitura(consulta);
+  IndicesChave resultado;
+  for (const auto& [nome, indice] : indices) {
+    resultado.comChave = resultado.comChave || indice.comecaPorChave;
+    resultado.unica = resultado.unica || (indice.comecaPorChave && indice.unico && indice.colunas == 1);
+    resultado.nomeChave = resultado.nomeChave || nome.compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0;
+    resultado.busca = resultado.busca || nome == QLatin1String("Busca");
+  }
+  return resultado;
+}
+
+bool ChavesDistintas(QSqlDatabase db) {
   QSqlQuery consulta(db);
   Executar(consulta, QStringLiteral("SELECT COUNT(Chave) - COUNT(DISTINCT Chave) FROM CadXML"));
   const bool distintas = consulta.next() && consulta.value(0).toLongLong() == 0;
   ConferirLeitura(consulta);
-  // Another program may store a repeated key between the count and the change.
-  if (distintas &&
-      consulta.exec(QStringLiteral("ALTER TABLE CadXML ADD UNIQUE KEY Chave (Chave)"))) {
-    return;
+  return distintas;
+}
+
+// A UNIQUE key on Chave when the stored keys are distinct; a plain one when they are
+// not, for the old program's archives that hold a key twice (they are kept, and a
+// later start tries again). Only a repeated key makes the plain one: any other
+// refusal (a statement interrupted by a closing window, a lock wait) is raised, so
+// the next start finds the table still without its unique key and tries again.
+void IndexarChave(QSqlDatabase db) {
+  const IndicesChave indices = LerIndices(db);
+  if (indices.unica) return;
+  QSqlQuery consulta(db);
+  if (ChavesDistintas(db)) {
+    // A plain key left under the name by an earlier run gives way in the same step.
+    const QString sql = indices.nomeChave
+                            ? QStringLiteral("ALTER TABLE CadXML DROP KEY Chave, ADD UNIQUE KEY Chave (Chave)")
+                            : QStringLiteral("ALTER TABLE CadXML ADD UNIQUE KEY Chave (Chave)");
+    if (consulta.exec(sql)) return;
+    // Another program stored a repeated key between the count and the change.
+    if (consulta.lastError().nativeErrorCode() != QLatin1String("1062")) LancarErro(consulta);
   }
-  // A refusal because the connection is gone is not a repeated key: say so.
-  if (distintas && ConexaoPerdida(consulta.lastError())) LancarErro(consulta);
-  Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Chave (Chave)"));
+  if (!indices.nomeChave) Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Chave (Chave)"));
 }
 
 }  // namespace
@@ -205,22 +257,11 @@ EstadoTabela VerificarTabela(QSqlDatabase db) {
   Executar(consulta, QString::fromLatin1(kCriarTabela));
   EstadoTabela estado;
   estado.alargarArqXML = ArqXMLEstreito(db);
-  Executar(consulta, QStringLiteral("SHOW INDEX FROM CadXML"));
-  bool temIndice = false;
-  bool temBusca = false;
-  while (consulta.next()) {
-    const int seq = consulta.value(QStringLiteral("Seq_in_index")).toInt();
-    const QString coluna = consulta.value(QStringLiteral("Column_name")).toString();
-    if (seq == 1 && coluna.compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0) {
-      temIndice = true;
-    }
-    if (consulta.value(QStringLiteral("Key_name")).toString() == QLatin1String("Busca")) {
-      temBusca = true;
-    }
-  }
-  ConferirLeitura(consulta);
-  estado.criarBusca = !temBusca;
-  estado.indexarChave = !temIndice;
+  const IndicesChave indices = LerIndices(db);
+  estado.criarBusca = !indices.busca;
+  // A plain key where the keys are distinct is a unique key that was never made (a
+  // migration cut short): counting them costs a scan of that index.
+  estado.indexarChave = !indices.unica && (!indices.comChave || ChavesDistintas(db));
   return estado;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "archive/configuracao.h"
 
@@ -32,12 +33,16 @@ class ErroConexao : public std::runtime_error {
 // time), so the statement was not judged at all.
 class ErroBanco : public std::runtime_error {
  public:
-  explicit ErroBanco(const std::string& texto, bool conexaoPerdida = false)
-      : std::runtime_error(texto), conexaoPerdida_(conexaoPerdida) {}
+  explicit ErroBanco(const std::string& texto, bool conexaoPerdida = false,
+                     std::string codigo = {})
+      : std::runtime_error(texto), conexaoPerdida_(conexaoPerdida), codigo_(std::move(codigo)) {}
   bool ConexaoPerdida() const { return conexaoPerdida_; }
+  // The server's or client library's error number ("1213"), empty when none came.
+  const std::string& Codigo() const { return codigo_; }
 
  private:
   bool conexaoPerdida_;
+  std::string codigo_;
 };
 
 class Parada;
@@ -63,7 +68,7 @@ void ReabrirConexao(QSqlDatabase db);
 struct EstadoTabela {
   bool alargarArqXML = false;  // ArqXML narrower than LONGBLOB
   bool criarBusca = false;     // no (Chave, NumNota) index
-  bool indexarChave = false;   // no index starting with Chave
+  bool indexarChave = false;   // no unique key on Chave, and none or the keys are distinct
   bool MigracaoPendente() const { return alargarArqXML || criarBusca || indexarChave; }
 };
 
@@ -74,7 +79,8 @@ EstadoTabela VerificarTabela(QSqlDatabase db);
 // Creates CadXML when missing (InnoDB, ArqXML LONGBLOB, UNIQUE key on Chave, key on
 // NumNota). An existing table is kept with its rows: a narrower ArqXML is widened to
 // LONGBLOB and a missing key on Chave is added (UNIQUE when the stored keys are
-// distinct, plain otherwise). Raises ErroBanco when the server refuses.
+// distinct, plain otherwise; a plain one becomes UNIQUE once the keys are distinct).
+// Raises ErroBanco when the server refuses, a statement interrupted included.
 void PrepararTabela(QSqlDatabase db);
 
 // How long a migration's statements may run: rewriting or indexing every row of a

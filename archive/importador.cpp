@@ -5,11 +5,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -22,9 +24,14 @@ namespace archive {
 
 namespace {
 
-// A multi-row INSERT carries at most this many bytes, well under the server's default
-// max_allowed_packet of 16 MiB.
+// A multi-row INSERT carries at most this many bytes, and never more than the server's
+// max_allowed_packet allows (1 MiB on old servers, 16 MiB on MariaDB's default).
 constexpr qsizetype kBytesPorInsert = 4 * 1024 * 1024;
+// What a row adds to its statement besides the XML (the other columns and the
+// protocol's framing of each value), and what a statement adds besides its rows:
+// both generous, so a row judged to fit does fit.
+constexpr qsizetype kBytesAlemDoXML = 1024;
+constexpr qsizetype kBytesPorComando = 4096;
 // Rows wait at most this long before they reach the server.
 constexpr qint64 kMilissegundosPorEscrita = 1000;
 
@@ -34,6 +41,16 @@ struct LinhaPronta {
   QByteArray xml;
 };
 
+// "1 MB", "1,1 MB": sizes as the messages give them, in MiB with one decimal at most
+// (a comma, whatever the machine's locale).
+std::string Megabytes(qint64 bytes) {
+  const qint64 decimos = (bytes * 10 + 512 * 1024) / (1024 * 1024);
+  std::string texto = std::to_string(decimos / 10);
+  if (decimos % 10 != 0) texto += "," + std::to_string(decimos % 10);
+  return texto + " MB";
+}
+
+
 class Importacao {
  public:
   Importacao(QSqlDatabase db, const std::vector<std::string>& arquivos,
@@ -42,6 +59,11 @@ class Importacao {
 
   ResultadoImportacao Executar() {
     const int total = static_cast<int>(arquivos_.size());
+    try {
+      LerLimiteDoServidor();
+    } catch (const ErroConexaoPerdida& erro) {
+      Interromper(erro);
+    }
     const std::size_t lote =
         static_cast<std::size_t>(opcoes_.tamanhoLote > 0 ? opcoes_.tamanhoLote : 1);
     relogio_.start();
@@ -98,15 +120,26 @@ class Importacao {
         ++resultado_.jaExistentes;
       } else {
         try {
-          pendentes_.push_back({i, std::move(*c), LerXML(arquivos_[i])});
-          bytesPendentes_ += pendentes_.back().xml.size();
-          vistas_.insert(pendentes_.back().colunas.chave);
+          QByteArray xml = LerXML(arquivos_[i]);
+          const qsizetype bytes = xml.size() + kBytesAlemDoXML;
+          if (limitePacote_ > 0 && bytes + kBytesPorComando > limitePacote_) {
+            // Sent, it would make the server close the connection: refuse it here
+            // and go on with the others.
+            Falhar(i, "o arquivo (" + Megabytes(xml.size()) +
+                          ") excede o limite do servidor (max_allowed_packet = " +
+                          Megabytes(limitePacote_) + ")");
+          } else {
+            if (!pendentes_.empty() && bytesPendentes_ + bytes > orcamentoPorInsert_) Escrever();
+            pendentes_.push_back({i, std::move(*c), std::move(xml)});
+            bytesPendentes_ += bytes;
+            vistas_.insert(pendentes_.back().colunas.chave);
+          }
         } catch (const std::exception& erro) {
           Falhar(i, erro.what());
         }
       }
       if (opcoes_.progresso) opcoes_.progresso(static_cast<int>(i) + 1, total);
-      if (bytesPendentes_ >= kBytesPorInsert ||
+      if (bytesPendentes_ >= orcamentoPorInsert_ ||
           (!pendentes_.empty() && relogio_.elapsed() >= kMilissegundosPorEscrita)) {
         Escrever();
       }
@@ -124,6 +157,28 @@ class Importacao {
     QByteArray xml(texto.data(), static_cast<qsizetype>(texto.size()));
     vexa_.Notas.Clear();
     return xml;
+  }
+
+  // The server's largest statement; unknown (0) when it will not say, and then
+  // batches keep their usual size.
+  void LerLimiteDoServidor() {
+    qint64 limite = 0;
+    try {
+      ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+        QSqlQuery consulta(db);
+        consulta.setForwardOnly(true);
+        if (!consulta.exec(QStringLiteral("SELECT @@max_allowed_packet"))) LancarErro(consulta);
+        limite = consulta.next() ? consulta.value(0).toLongLong() : 0;
+        ConferirLeitura(consulta);
+      });
+    } catch (const ErroConexaoPerdida&) {
+      throw;
+    } catch (const ErroBanco&) {
+      limite = 0;
+    }
+    limitePacote_ = limite;
+    if (limite > kBytesPorComando)
+      orcamentoPorInsert_ = std::min(kBytesPorInsert, limite - kBytesPorComando);
   }
 
   std::unordered_set<std::string> ChavesGuardadas(const std::vector<QString>& chaves) {
@@ -186,36 +241,120 @@ class Importacao {
     }
   }
 
-  // Returns the rows the server added (a key stored meanwhile by another program adds
-  // none). Raises ErroBanco, or ErroConexaoPerdida when the server cannot be reached.
+  // Returns the rows this import stored (a key stored meanwhile by another program
+  // adds none). Raises ErroBanco, or ErroConexaoPerdida when the server cannot be
+  // reached.
+  //
+  // A statement that lost its connection may still be at the server, and commit
+  // after it has been sent again: on a table without its unique key that stores the
+  // rows twice. So it is never simply sent again: the old session is ended at the
+  // server, which leaves the statement stored whole or not at all, and only the keys
+  // still missing are sent. A deadlock's victim was rolled back whole, and is
+  // finished the same way.
   int Inserir(std::vector<LinhaPronta>::iterator inicio, std::vector<LinhaPronta>::iterator fim) {
+    std::vector<const LinhaPronta*> linhas;
+    for (auto it = inicio; it != fim; ++it) linhas.push_back(&*it);
+    try {
+      return Enviar(linhas);
+    } catch (const ErroConexaoPerdida&) {
+      throw;
+    } catch (const ErroBanco& erro) {
+      // 1213: InnoDB's deadlock victim, whose statement was rolled back whole.
+      if (!erro.ConexaoPerdida() && erro.Codigo() != "1213") throw;
+    }
+    std::vector<QString> chaves;
+    for (const LinhaPronta* linha : linhas) chaves.push_back(QString::fromStdString(linha->colunas.chave));
+    const std::unordered_set<std::string> guardadas = ChavesGuardadas(chaves);
+    std::vector<const LinhaPronta*> faltam;
+    for (const LinhaPronta* linha : linhas)
+      if (guardadas.count(linha->colunas.chave) == 0) faltam.push_back(linha);
+    // Stored by the first statement: nothing said this import's keys were stored
+    // before it read them.
+    int inseridas = static_cast<int>(linhas.size() - faltam.size());
+    if (faltam.empty()) return inseridas;
+    try {
+      inseridas += Enviar(faltam);
+    } catch (const ErroConexaoPerdida&) {
+      throw;
+    } catch (const ErroBanco& erro) {
+      // The server answered in between: losing the connection again is this
+      // statement's doing (a packet the server will not take), not the server's.
+      if (!erro.ConexaoPerdida()) throw;
+      throw ErroBanco(std::string("o servidor encerrou a conexão ao receber este arquivo: ") +
+                      erro.what());
+    }
+    return inseridas;
+  }
+
+  // Sends the rows once. When the connection is lost on the way, the session that
+  // carried them is ended at the server before this returns, so nothing sent later
+  // can meet them still queued there.
+  int Enviar(const std::vector<const LinhaPronta*>& linhas) {
+    qlonglong sessao = db_.isOpen() ? IdentificadorSessao(db_) : 0;
+    if (sessao == 0) {
+      Reabrir(0);  // a connection lost by an earlier read carries no statement
+      sessao = IdentificadorSessao(db_);
+    }
+    try {
+      return EnviarLinhas(db_, linhas);
+    } catch (const ErroBanco& erro) {
+      if (erro.ConexaoPerdida()) Reabrir(sessao);
+      throw;
+    }
+  }
+
+  // One multi-row INSERT of the rows; the count the server added.
+  static int EnviarLinhas(QSqlDatabase db, const std::vector<const LinhaPronta*>& linhas) {
     QString sql =
         QStringLiteral("INSERT INTO CadXML (Chave, ArqXML, UF, AnoMes, CNPJ, NumNota) VALUES ");
-    for (auto it = inicio; it != fim; ++it)
-      sql += it == inicio ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
-    // A duplicate key means another desk stored the invoice first: keep its row. The
-    // same makes the batch safe to send again after a lost connection, whether or not
-    // the server had stored it.
+    for (std::size_t i = 0; i < linhas.size(); ++i) sql += i == 0 ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
+    // A duplicate key means another desk stored the invoice first: keep its row.
     sql += QStringLiteral(" ON DUPLICATE KEY UPDATE CodXML = CodXML");
-    int inseridas = 0;
-    ExecutarRepetivel(db_, [&](QSqlDatabase db) {
-      QSqlQuery consulta(db);
-      if (!consulta.prepare(sql)) LancarErro(consulta);
-      for (auto it = inicio; it != fim; ++it) {
-        consulta.addBindValue(QString::fromStdString(it->colunas.chave));
-        consulta.addBindValue(it->xml);
-        consulta.addBindValue(it->colunas.uf);
-        consulta.addBindValue(it->colunas.anoMes);
-        consulta.addBindValue(QString::fromStdString(it->colunas.cnpj));
-        consulta.addBindValue(it->colunas.numNota);
-      }
-      if (!consulta.exec()) LancarErro(consulta);
-      // The statement succeeded; a driver that cannot tell the count (-1) has stored
-      // every row that was not stored already, which is all the counts can say then.
-      const int afetadas = consulta.numRowsAffected();
-      inseridas = afetadas >= 0 ? afetadas : static_cast<int>(fim - inicio);
-    });
-    return inseridas;
+    QSqlQuery consulta(db);
+    if (!consulta.prepare(sql)) LancarErro(consulta);
+    for (const LinhaPronta* linha : linhas) {
+      consulta.addBindValue(QString::fromStdString(linha->colunas.chave));
+      consulta.addBindValue(linha->xml);
+      consulta.addBindValue(linha->colunas.uf);
+      consulta.addBindValue(linha->colunas.anoMes);
+      consulta.addBindValue(QString::fromStdString(linha->colunas.cnpj));
+      consulta.addBindValue(linha->colunas.numNota);
+    }
+    if (!consulta.exec()) LancarErro(consulta);
+    // The statement succeeded; a driver that cannot tell the count (-1) has stored
+    // every row that was not stored already, which is all the counts can say then.
+    const int afetadas = consulta.numRowsAffected();
+    return afetadas >= 0 ? afetadas : static_cast<int>(linhas.size());
+  }
+
+  // Opens the connection again and ends the session that lost it, waiting until the
+  // server has finished with it.
+  void Reabrir(qlonglong sessaoAntiga) {
+    try {
+      ReabrirConexao(db_);
+    } catch (const ErroConexao& erro) {
+      throw ErroConexaoPerdida(erro.Detalhe());
+    }
+    if (sessaoAntiga <= 0) return;
+    QSqlQuery consulta(db_);
+    // A session the server closed itself is unknown to it (1094): nothing to end.
+    if (!consulta.exec(QStringLiteral("KILL CONNECTION %1").arg(sessaoAntiga)) &&
+        consulta.lastError().nativeErrorCode() != QLatin1String("1094"))
+      LancarErro(consulta);
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+      if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?")))
+        LancarErro(consulta);
+      consulta.addBindValue(sessaoAntiga);
+      if (!consulta.exec() || !consulta.next()) LancarErro(consulta);
+      if (consulta.value(0).toLongLong() == 0) return;
+      // Rolling back a large statement takes a while; one that never ends would leave
+      // the keys' state unknown, so the import stops there instead.
+      if (espera.elapsed() > 60 * 1000)
+        throw ErroConexaoPerdida("a sessão anterior não terminou no servidor");
+      QThread::msleep(50);
+    }
   }
 
   // The server is out of reach: stop before the next file, blaming none.
@@ -237,6 +376,8 @@ class Importacao {
   std::vector<std::pair<std::size_t, FalhaImportacao>> falhas_;  // by file index
   std::vector<LinhaPronta> pendentes_;
   qsizetype bytesPendentes_ = 0;
+  qint64 limitePacote_ = 0;  // the server's max_allowed_packet; 0 when unknown
+  qsizetype orcamentoPorInsert_ = kBytesPorInsert;
   std::unordered_set<std::string> vistas_;  // keys read in this import
   QElapsedTimer relogio_;                   // since the last write
   bool parar_ = false;

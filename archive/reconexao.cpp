@@ -32,7 +32,7 @@ void LancarErro(const QSqlQuery& consulta) {
   const bool perdida = ConexaoPerdida(erro) || !consulta.driver() || !consulta.driver()->isOpen();
   QString texto = erro.text();
   if (texto.trimmed().isEmpty()) texto = QStringLiteral("a conexão com o servidor não está aberta");
-  throw ErroBanco(texto.toStdString(), perdida);
+  throw ErroBanco(texto.toStdString(), perdida, erro.nativeErrorCode().toStdString());
 }
 
 void ConferirLeitura(const QSqlQuery& consulta) {

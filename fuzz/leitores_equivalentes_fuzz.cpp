@@ -43,6 +43,13 @@ void CompararComOLiteral(const std::string& texto) {
     par.GrupoDoNivel(1);
     par.Campo(TTipoCampo::tcTexto, nome, "");
   }
+  // The deepest descent the invoice reader makes: an item's tax-reform groups.
+  int nivel = 1;
+  for (const char* grupo : {"det", "imposto", "IBSCBS", "gIBSCBS", "gIBSUF", "gDif"}) {
+    par.Extrair(nivel++, grupo, "", 1);
+    par.Campo(TTipoCampo::tcDecimal4, "pDif", "");
+    par.Campo(TTipoCampo::tcTexto, "CST", "");
+  }
   if (par.Falhou()) Divergiu("tag reader and plain reader", par.Diferenca());
 }
 

@@ -6,7 +6,7 @@
 namespace danfe {
 namespace {
 
-constexpr std::size_t kTipos = 6;  // the values of TvxTipoImpressao
+constexpr std::size_t kTipos = nfe::QuantidadeEnumerado<nfe::TvxTipoImpressao>();
 
 std::array<const LayoutDANFE*, kTipos>& Registro() {
   static std::array<const LayoutDANFE*, kTipos> registro{};

@@ -21,6 +21,8 @@ void Escrever(EscritorJson& j, const TRefNF& v);
 void Escrever(EscritorJson& j, const TRefNFP& v);
 void Escrever(EscritorJson& j, const TRefECF& v);
 void Escrever(EscritorJson& j, const TNFrefCollectionItem& v);
+void Escrever(EscritorJson& j, const TgCompraGov& v);
+void Escrever(EscritorJson& j, const TgPagAntecipadoCollectionItem& v);
 void Escrever(EscritorJson& j, const TIde& v);
 void Escrever(EscritorJson& j, const TenderEmit& v);
 void Escrever(EscritorJson& j, const TEmit& v);
@@ -54,11 +56,41 @@ void Escrever(EscritorJson& j, const TCOFINS& v);
 void Escrever(EscritorJson& j, const TCOFINSST& v);
 void Escrever(EscritorJson& j, const TISSQN& v);
 void Escrever(EscritorJson& j, const TICMSUFDest& v);
+void Escrever(EscritorJson& j, const TIS& v);
+void Escrever(EscritorJson& j, const TgDif& v);
+void Escrever(EscritorJson& j, const TgDevTrib& v);
+void Escrever(EscritorJson& j, const TgRed& v);
+void Escrever(EscritorJson& j, const TgIBSUF& v);
+void Escrever(EscritorJson& j, const TgIBSMun& v);
+void Escrever(EscritorJson& j, const TgCBS& v);
+void Escrever(EscritorJson& j, const TgTribRegular& v);
+void Escrever(EscritorJson& j, const TgTribCompraGov& v);
+void Escrever(EscritorJson& j, const TgIBSCBS& v);
+void Escrever(EscritorJson& j, const TgMonoPadrao& v);
+void Escrever(EscritorJson& j, const TgMonoReten& v);
+void Escrever(EscritorJson& j, const TgMonoRet& v);
+void Escrever(EscritorJson& j, const TgMonoDif& v);
+void Escrever(EscritorJson& j, const TgIBSCBSMono& v);
+void Escrever(EscritorJson& j, const TgTransfCred& v);
+void Escrever(EscritorJson& j, const TgAjusteCompet& v);
+void Escrever(EscritorJson& j, const TgEstornoCred& v);
+void Escrever(EscritorJson& j, const TCredPres& v);
+void Escrever(EscritorJson& j, const TgCredPresOper& v);
+void Escrever(EscritorJson& j, const TgCredPresIBSZFM& v);
+void Escrever(EscritorJson& j, const TIBSCBS& v);
+void Escrever(EscritorJson& j, const TDFeReferenciado& v);
 void Escrever(EscritorJson& j, const TImposto& v);
 void Escrever(EscritorJson& j, const TDetCollectionItem& v);
 void Escrever(EscritorJson& j, const TICMSTot& v);
 void Escrever(EscritorJson& j, const TISSQNtot& v);
 void Escrever(EscritorJson& j, const TretTrib& v);
+void Escrever(EscritorJson& j, const TISTot& v);
+void Escrever(EscritorJson& j, const TgIBSUFTot& v);
+void Escrever(EscritorJson& j, const TgIBSMunTot& v);
+void Escrever(EscritorJson& j, const TgIBSTot& v);
+void Escrever(EscritorJson& j, const TgCBSTot& v);
+void Escrever(EscritorJson& j, const TgMonoTot& v);
+void Escrever(EscritorJson& j, const TIBSCBSTot& v);
 void Escrever(EscritorJson& j, const TTotal& v);
 void Escrever(EscritorJson& j, const TTransporta& v);
 void Escrever(EscritorJson& j, const TretTransp& v);
@@ -129,7 +161,12 @@ GRUPO(TIde, CAMPO(cUF); CAMPO(cNF); CAMPO(natOp); CAMPO(indPag); CAMPO(modelo); 
       CAMPO(nNF); DATA(dEmi); DATA(dSaiEnt); DATA(hSaiEnt); CAMPO(tpNF); CAMPO(idDest);
       CAMPO(cMunFG); CAMPO(NFref); CAMPO(tpImp); CAMPO(tpEmis); CAMPO(cDV); CAMPO(tpAmb);
       CAMPO(finNFe); CAMPO(indFinal); CAMPO(indPres); CAMPO(procEmi); CAMPO(verProc); DATA(dhCont);
-      CAMPO(xJust))
+      CAMPO(xJust); CAMPO(cMunFGIBS); DATA(dPrevEntrega); CAMPO(tpNFDebito); CAMPO(tpNFCredito);
+      CAMPO(gCompraGov); CAMPO(gPagAntecipado))
+
+GRUPO(TgCompraGov, CAMPO(tpEnteGov); CAMPO(pRedutor); CAMPO(tpOperGov))
+
+GRUPO(TgPagAntecipadoCollectionItem, CAMPO(refNFe))
 
 // The two address groups have the same properties.
 #define ENDERECO  \
@@ -248,11 +285,69 @@ GRUPO(TICMSUFDest, CAMPO(vBCUFDest); CAMPO(vBCFCPUFDest); CAMPO(pFCPUFDest); CAM
       CAMPO(pICMSInter); CAMPO(pICMSInterPart); CAMPO(vFCPUFDest); CAMPO(vICMSUFDest);
       CAMPO(vICMSUFRemet))
 
+GRUPO(TIS, CAMPO(CSTIS); CAMPO(cClassTribIS); CAMPO(vBCIS); CAMPO(pIS); CAMPO(pISEspec);
+      CAMPO(adRemIS); CAMPO(uTrib); CAMPO(qTrib); CAMPO(vIS))
+
+GRUPO(TgDif, CAMPO(pDif); CAMPO(vDif))
+
+GRUPO(TgDevTrib, CAMPO(vDevTrib))
+
+GRUPO(TgRed, CAMPO(pRedAliq); CAMPO(pAliqEfet))
+
+GRUPO(TgIBSUF, CAMPO(pIBSUF); CAMPO(gDif); CAMPO(gDevTrib); CAMPO(gRed); CAMPO(vIBSUF))
+
+GRUPO(TgIBSMun, CAMPO(pIBSMun); CAMPO(gDif); CAMPO(gDevTrib); CAMPO(gRed); CAMPO(vIBSMun))
+
+GRUPO(TgCBS, CAMPO(pCBS); CAMPO(gDif); CAMPO(gDevTrib); CAMPO(gRed); CAMPO(vCBS))
+
+GRUPO(TgTribRegular, CAMPO(CSTReg); CAMPO(cClassTribReg); CAMPO(pAliqEfetRegIBSUF);
+      CAMPO(vTribRegIBSUF); CAMPO(pAliqEfetRegIBSMun); CAMPO(vTribRegIBSMun);
+      CAMPO(pAliqEfetRegCBS); CAMPO(vTribRegCBS))
+
+GRUPO(TgTribCompraGov, CAMPO(pAliqIBSUF); CAMPO(vTribIBSUF); CAMPO(pAliqIBSMun);
+      CAMPO(vTribIBSMun); CAMPO(pAliqCBS); CAMPO(vTribCBS))
+
+GRUPO(TgIBSCBS, CAMPO(vBC); CAMPO(gIBSUF); CAMPO(gIBSMun); CAMPO(vIBS); CAMPO(gCBS);
+      CAMPO(gTribRegular); CAMPO(gTribCompraGov))
+
+GRUPO(TgMonoPadrao, CAMPO(qBCMono); CAMPO(adRemIBS); CAMPO(adRemCBS); CAMPO(vIBSMono);
+      CAMPO(vCBSMono))
+
+GRUPO(TgMonoReten, CAMPO(qBCMonoReten); CAMPO(adRemIBSReten); CAMPO(vIBSMonoReten);
+      CAMPO(adRemCBSReten); CAMPO(vCBSMonoReten))
+
+GRUPO(TgMonoRet, CAMPO(qBCMonoRet); CAMPO(adRemIBSRet); CAMPO(vIBSMonoRet); CAMPO(adRemCBSRet);
+      CAMPO(vCBSMonoRet))
+
+GRUPO(TgMonoDif, CAMPO(pDifIBS); CAMPO(vIBSMonoDif); CAMPO(pDifCBS); CAMPO(vCBSMonoDif))
+
+GRUPO(TgIBSCBSMono, CAMPO(gMonoPadrao); CAMPO(gMonoReten); CAMPO(gMonoRet); CAMPO(gMonoDif);
+      CAMPO(vTotIBSMonoItem); CAMPO(vTotCBSMonoItem))
+
+GRUPO(TgTransfCred, CAMPO(vIBS); CAMPO(vCBS))
+
+GRUPO(TgAjusteCompet, CAMPO(competApur); CAMPO(vIBS); CAMPO(vCBS))
+
+GRUPO(TgEstornoCred, CAMPO(vIBSEstCred); CAMPO(vCBSEstCred))
+
+GRUPO(TCredPres, CAMPO(pCredPres); CAMPO(vCredPres); CAMPO(vCredPresCondSus))
+
+GRUPO(TgCredPresOper, CAMPO(vBCCredPres); CAMPO(cCredPres); CAMPO(gIBSCredPres);
+      CAMPO(gCBSCredPres))
+
+GRUPO(TgCredPresIBSZFM, CAMPO(competApur); CAMPO(tpCredPresIBSZFM); CAMPO(vCredPresIBSZFM))
+
+GRUPO(TIBSCBS, CAMPO(CST); CAMPO(cClassTrib); CAMPO(indDoacao); CAMPO(gIBSCBS); CAMPO(gIBSCBSMono);
+      CAMPO(gTransfCred); CAMPO(gAjusteCompet); CAMPO(gEstornoCred); CAMPO(gCredPresOper);
+      CAMPO(gCredPresIBSZFM))
+
 GRUPO(TImposto, CAMPO(vTotTrib); CAMPO(ICMS); CAMPO(IPI); CAMPO(II); CAMPO(PIS); CAMPO(PISST);
-      CAMPO(COFINS); CAMPO(COFINSST); CAMPO(ISSQN); CAMPO(ICMSUFDest))
+      CAMPO(COFINS); CAMPO(COFINSST); CAMPO(ISSQN); CAMPO(ICMSUFDest); CAMPO(IS); CAMPO(IBSCBS))
+
+GRUPO(TDFeReferenciado, CAMPO(chaveAcesso); CAMPO(nItem))
 
 GRUPO(TDetCollectionItem, CAMPO(Prod); CAMPO(Imposto); CAMPO(pDevol); CAMPO(vIPIDevol);
-      CAMPO(infAdProd))
+      CAMPO(infAdProd); CAMPO(vItem); CAMPO(DFeReferenciado))
 
 GRUPO(TICMSTot, CAMPO(vBC); CAMPO(vICMS); CAMPO(vICMSDeson); CAMPO(vFCPUFDest); CAMPO(vICMSUFDest);
       CAMPO(vICMSUFRemet); CAMPO(vFCP); CAMPO(vBCST); CAMPO(vST); CAMPO(vFCPST); CAMPO(vFCPSTRet);
@@ -266,7 +361,25 @@ GRUPO(TISSQNtot, CAMPO(vServ); CAMPO(vBC); CAMPO(vISS); CAMPO(vPIS); CAMPO(vCOFI
 GRUPO(TretTrib, CAMPO(vRetPIS); CAMPO(vRetCOFINS); CAMPO(vRetCSLL); CAMPO(vBCIRRF); CAMPO(vIRRF);
       CAMPO(vBCRetPrev); CAMPO(vRetPrev))
 
-GRUPO(TTotal, CAMPO(ICMSTot); CAMPO(ISSQNtot); CAMPO(retTrib))
+GRUPO(TISTot, CAMPO(vIS))
+
+GRUPO(TgIBSUFTot, CAMPO(vDif); CAMPO(vDevTrib); CAMPO(vIBSUF))
+
+GRUPO(TgIBSMunTot, CAMPO(vDif); CAMPO(vDevTrib); CAMPO(vIBSMun))
+
+GRUPO(TgIBSTot, CAMPO(gIBSUF); CAMPO(gIBSMun); CAMPO(vIBS); CAMPO(vCredPres);
+      CAMPO(vCredPresCondSus))
+
+GRUPO(TgCBSTot, CAMPO(vDif); CAMPO(vDevTrib); CAMPO(vCBS); CAMPO(vCredPres);
+      CAMPO(vCredPresCondSus))
+
+GRUPO(TgMonoTot, CAMPO(vIBSMono); CAMPO(vCBSMono); CAMPO(vIBSMonoReten); CAMPO(vCBSMonoReten);
+      CAMPO(vIBSMonoRet); CAMPO(vCBSMonoRet))
+
+GRUPO(TIBSCBSTot, CAMPO(vBCIBSCBS); CAMPO(gIBS); CAMPO(gCBS); CAMPO(gMono); CAMPO(gEstornoCred))
+
+GRUPO(TTotal, CAMPO(ICMSTot); CAMPO(ISSQNtot); CAMPO(retTrib); CAMPO(ISTot); CAMPO(IBSCBSTot);
+      CAMPO(vNFTot))
 
 GRUPO(TTransporta, CAMPO(CNPJCPF); CAMPO(xNome); CAMPO(IE); CAMPO(xEnder); CAMPO(xMun); CAMPO(UF))
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "nfe/indice/arvore_item.h"
+#include "nfe/leitura/campos_item_reforma_tributaria.h"
 #include "nfe/xml/busca_texto.h"
 #include "nfe/base/texto_para_numero.h"
 #include "nfe/leitura/leitor_tags.h"
@@ -73,6 +74,7 @@ std::int32_t NumeroItem(std::string_view item, char aspas) {
 // The rows of each group, in reading order.
 constexpr auto kItem = Campos({
     Texto<&TDetCollectionItem::infAdProd>("infAdProd"),
+    Moeda<&TDetCollectionItem::vItem>(tcDecimal2, "vItem"),
 });
 constexpr auto kDevolucao = Campos({
     Moeda<&TDetCollectionItem::pDevol>(tcDecimal2, "pDevol"),
@@ -452,6 +454,7 @@ void LerImpostos(L& l, TImposto& imp, const TNFe& nfe) {
   if (l.Achar(3, "COFINS")) l.Ler(kCOFINS, imp.COFINS);
   if (l.Achar(3, "COFINSST")) l.Ler(kCOFINSST, imp.COFINSST);
   if (l.Achar(3, "ISSQN")) l.Ler(kISSQN, imp.ISSQN);
+  itens::reforma::LerImpostos(l, imp);
 }
 
 }  // namespace
@@ -543,6 +546,7 @@ void LerCorpoItem(L& l, TNFe& nfe, bool v4) {
     l.Ler(kDevolucao, d);
     if (l.Achar(3, "IPI")) l.Ler(kIPIDevolvido, d);
   }
+  if (l.Achar(2, "DFeReferenciado")) l.Ler(itens::reforma::kDFeReferenciado, d.DFeReferenciado);
 }
 
 void LerItem(Linhas& l, TLeitor& leitor, TNFe& nfe, std::string_view item, char aspas, bool v4) {

@@ -129,6 +129,12 @@ void LerIde(Campos& c, TNFe& nfe) {
   c.Texto(ide.verProc, "verProc");
   c.Data(ide.dhCont, "dhCont", TTipoCampo::tcDataHora);
   c.Texto(ide.xJust, "xJust");
+  if (nfe.infNFe.Versao() >= 4.0) {
+    c.Inteiro(ide.cMunFGIBS, "cMunFGIBS");
+    c.Data(ide.dPrevEntrega, "dPrevEntrega", TTipoCampo::tcData);
+    c.Texto(ide.tpNFDebito, "tpNFDebito");
+    c.Texto(ide.tpNFCredito, "tpNFCredito");
+  }
   // The invoice's random code is never 0 in a valid key; -2 marks it as not given.
   if (ide.cNF == 0) ide.cNF = -2;
 }
@@ -197,7 +203,64 @@ void LerDest(Campos& c, TDest& dest, bool v3) {
   c.Texto(dest.Email, "email");
 }
 
-void LerTotal(TLeitor& leitor, Campos& c, TTotal& total, bool v3) {
+// The groups of ide that the tax reform added; ide is the group at level 1.
+void LerIdeReforma(TLeitor& leitor, Campos& c, TIde& ide) {
+  if (!leitor.ExtrairGrupo(2, "gCompraGov").empty()) {
+    c.Texto(ide.gCompraGov.tpEnteGov, "tpEnteGov");
+    c.Moeda(ide.gCompraGov.pRedutor, "pRedutor", TTipoCampo::tcDecimal4);
+    c.Texto(ide.gCompraGov.tpOperGov, "tpOperGov");
+  }
+  if (!leitor.ExtrairGrupo(2, "gPagAntecipado").empty()) {
+    Repetir(leitor, 3, "refNFe", ide.gPagAntecipado,
+            [&](TgPagAntecipadoCollectionItem& p) { c.Bruto(p.refNFe, "refNFe"); });
+  }
+}
+
+// The totals of the tax reform; total is the group at level 1.
+void LerTotalReforma(TLeitor& leitor, Campos& c, TTotal& total) {
+  c.Moeda(total.vNFTot, "vNFTot");
+  if (!leitor.ExtrairGrupo(2, "ISTot").empty()) c.Moeda(total.ISTot.vIS, "vIS");
+  if (leitor.ExtrairGrupo(2, "IBSCBSTot").empty()) return;
+  TIBSCBSTot& t = total.IBSCBSTot;
+  c.Moeda(t.vBCIBSCBS, "vBCIBSCBS");
+  if (!leitor.ExtrairGrupo(3, "gIBS").empty()) {
+    c.Moeda(t.gIBS.vIBS, "vIBS");
+    c.Moeda(t.gIBS.vCredPres, "vCredPres");
+    c.Moeda(t.gIBS.vCredPresCondSus, "vCredPresCondSus");
+    if (!leitor.ExtrairGrupo(4, "gIBSUF").empty()) {
+      c.Moeda(t.gIBS.gIBSUF.vDif, "vDif");
+      c.Moeda(t.gIBS.gIBSUF.vDevTrib, "vDevTrib");
+      c.Moeda(t.gIBS.gIBSUF.vIBSUF, "vIBSUF");
+    }
+    if (!leitor.ExtrairGrupo(4, "gIBSMun").empty()) {
+      c.Moeda(t.gIBS.gIBSMun.vDif, "vDif");
+      c.Moeda(t.gIBS.gIBSMun.vDevTrib, "vDevTrib");
+      c.Moeda(t.gIBS.gIBSMun.vIBSMun, "vIBSMun");
+    }
+  }
+  if (!leitor.ExtrairGrupo(3, "gCBS").empty()) {
+    c.Moeda(t.gCBS.vDif, "vDif");
+    c.Moeda(t.gCBS.vDevTrib, "vDevTrib");
+    c.Moeda(t.gCBS.vCBS, "vCBS");
+    c.Moeda(t.gCBS.vCredPres, "vCredPres");
+    c.Moeda(t.gCBS.vCredPresCondSus, "vCredPresCondSus");
+  }
+  if (!leitor.ExtrairGrupo(3, "gMono").empty()) {
+    c.Moeda(t.gMono.vIBSMono, "vIBSMono");
+    c.Moeda(t.gMono.vCBSMono, "vCBSMono");
+    c.Moeda(t.gMono.vIBSMonoReten, "vIBSMonoReten");
+    c.Moeda(t.gMono.vCBSMonoReten, "vCBSMonoReten");
+    c.Moeda(t.gMono.vIBSMonoRet, "vIBSMonoRet");
+    c.Moeda(t.gMono.vCBSMonoRet, "vCBSMonoRet");
+  }
+  if (!leitor.ExtrairGrupo(3, "gEstornoCred").empty()) {
+    c.Moeda(t.gEstornoCred.vIBSEstCred, "vIBSEstCred");
+    c.Moeda(t.gEstornoCred.vCBSEstCred, "vCBSEstCred");
+  }
+}
+
+void LerTotal(TLeitor& leitor, Campos& c, TTotal& total, bool v3, bool v4) {
+  if (v4) LerTotalReforma(leitor, c, total);
   if (!leitor.ExtrairGrupo(2, "ICMSTot").empty()) {
     TICMSTot& t = total.ICMSTot;
     c.Moeda(t.vBC, "vBC");
@@ -418,6 +481,7 @@ bool TNFeR::LerNFe() {
     leitor.ExtrairGrupo(1, "ide");
     Repetir(leitor, 2, "NFref", NFe.Ide.NFref,
             [&](TNFrefCollectionItem& ref) { LerNFref(leitor, c, ref); });
+    if (NFe.infNFe.Versao() >= 4.0) LerIdeReforma(leitor, c, NFe.Ide);
   }
 
   if (!leitor.ExtrairGrupo(1, "emit").empty()) LerEmit(c, NFe.Emit);
@@ -442,7 +506,9 @@ bool TNFeR::LerNFe() {
 
   LerItens(leitor, NFe, aspas);
 
-  if (!leitor.ExtrairGrupo(1, "total").empty()) LerTotal(leitor, c, NFe.Total, v3);
+  if (!leitor.ExtrairGrupo(1, "total").empty()) {
+    LerTotal(leitor, c, NFe.Total, v3, NFe.infNFe.Versao() >= 4.0);
+  }
   LerTransp(leitor, c, NFe.Transp);
   LerCobr(leitor, c, NFe.Cobr);
   LerPagamento(leitor, c, NFe);

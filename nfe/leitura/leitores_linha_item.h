@@ -109,14 +109,14 @@ class LinhasArvore {
     if (!item_.empty()) leitor.DeixarNiveis(item_, textos_, grupo_);
   }
 
-  // A group's rows. A group with a few rows looks each up; a larger one walks the
-  // group's elements once and sends each element to the rows of its name, its first
-  // element of that name being what a row looks up. Should a conversion raise, the
-  // rows are read again one by one, so that the error is the one the first failing
-  // row in reading order raises.
+  // A group's rows. A group with a few rows, or with a name too long to list, looks
+  // each up; a larger one walks the group's elements once and sends each element to
+  // the rows of its name, its first element of that name being what a row looks up.
+  // Should a conversion raise, the rows are read again one by one, so that the error
+  // is the one the first failing row in reading order raises.
   template <typename G, std::size_t N>
   void Ler(const TabelaCampos<G, N>& tabela, G& g, bool v4 = true) {
-    if (N < kCamposParaPercorrer || atual_ == ArvoreItem::kNenhum) {
+    if (N < kCamposParaPercorrer || !tabela.porElemento || atual_ == ArvoreItem::kNenhum) {
       LerEmOrdem(tabela, g, v4);
       return;
     }

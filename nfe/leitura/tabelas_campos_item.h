@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "nfe/leitura/tipo_campo.h"
+#include "nfe/indice/hash_nome_tag.h"
 #include "nfe/indice/nome_tag.h"
 #include "nfe/indice/nomes_conhecidos.h"
 
@@ -45,6 +46,9 @@ struct TabelaCampos {
   std::array<std::int8_t, nomes_conhecidos::kQuantidade> primeiro{};
   std::array<std::int8_t, N> proximo{};
   std::uint64_t sempre = 0;  // one bit per row
+  // Whether every row's name is listed, so that elements can be sent to rows by key;
+  // a table with a name too long to list is read row by row.
+  bool porElemento = true;
 };
 
 template <typename G, std::size_t N>
@@ -55,9 +59,16 @@ consteval TabelaCampos<G, N> Campos(const CampoItem<G> (&campos)[N]) {
   t.proximo.fill(-1);
   for (std::size_t i = 0; i < t.campos.size(); ++i) {
     const int k = t.campos[i].nome.Numero();
-    // A name that is not listed has no fixed key to be sent by: list it.
-    if (k < 0) throw std::logic_error("a row's tag name is not among the listed names");
     if (t.campos[i].sempre) t.sempre |= std::uint64_t{1} << i;
+    if (k < 0) {
+      // A name that is not listed has no fixed key to be sent by: list it, unless it is
+      // longer than a listed name may be (a few of the tax reform's are).
+      if (t.campos[i].nome.Nome().size() <= HashNomeTag::kCurto) {
+        throw std::logic_error("a row's tag name is not among the listed names");
+      }
+      t.porElemento = false;
+      continue;
+    }
     auto* ultimo = &t.primeiro[static_cast<std::size_t>(k)];
     while (*ultimo >= 0) ultimo = &t.proximo[static_cast<std::size_t>(*ultimo)];
     *ultimo = static_cast<std::int8_t>(i);

@@ -18,7 +18,8 @@ enum class TvxTipoImpressao {
   tiPaisagem,
   tiSimplificado,
   tiNFCe,
-  tiMsgEletronica
+  tiMsgEletronica,
+  tiSimplificadoTipo2
 };
 enum class TvxTipoEmissao {
   teNormal,
@@ -32,7 +33,14 @@ enum class TvxTipoEmissao {
   teOffLine
 };
 enum class TvxTipoAmbiente { taProducao, taHomologacao };
-enum class TvxFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum class TvxFinalidadeNFe {
+  fnNormal,
+  fnComplementar,
+  fnAjuste,
+  fnDevolucao,
+  fnNotaCredito,
+  fnNotaDebito
+};
 enum class TvxConsumidorFinal { cfNao, cfConsumidorFinal };
 enum class TvxPresencaComprador {
   pcNao,
@@ -327,8 +335,9 @@ struct NomesEnumerado<TvxDestinoOperacao> {
 };
 template <>
 struct NomesEnumerado<TvxTipoImpressao> {
-  static constexpr std::array<std::string_view, 6> kNomes{
-      "tiSemGeracao", "tiRetrato", "tiPaisagem", "tiSimplificado", "tiNFCe", "tiMsgEletronica"};
+  static constexpr std::array<std::string_view, 7> kNomes{
+      "tiSemGeracao", "tiRetrato",       "tiPaisagem",         "tiSimplificado",
+      "tiNFCe",       "tiMsgEletronica", "tiSimplificadoTipo2"};
 };
 template <>
 struct NomesEnumerado<TvxTipoEmissao> {
@@ -342,8 +351,8 @@ struct NomesEnumerado<TvxTipoAmbiente> {
 };
 template <>
 struct NomesEnumerado<TvxFinalidadeNFe> {
-  static constexpr std::array<std::string_view, 4> kNomes{"fnNormal", "fnComplementar", "fnAjuste",
-                                                          "fnDevolucao"};
+  static constexpr std::array<std::string_view, 6> kNomes{
+      "fnNormal", "fnComplementar", "fnAjuste", "fnDevolucao", "fnNotaCredito", "fnNotaDebito"};
 };
 template <>
 struct NomesEnumerado<TvxConsumidorFinal> {

@@ -9,16 +9,11 @@
 
 #include "nfe/modelo/colecao.h"
 #include "nfe/modelo/enumeracoes.h"
+#include "nfe/modelo/modelo_reforma_tributaria.h"
+#include "nfe/modelo/persistente.h"
 #include "nfe/base/tipos_valor.h"
 
 namespace nfe {
-
-// Gives each group the copy operation callers know from the model: Assign replaces
-// every property by a deep copy of the source's.
-template <typename T>
-struct Persistente {
-  void Assign(const T& origem) { static_cast<T&>(*this) = origem; }
-};
 
 // ---------------------------------------------------------------- infNFe
 
@@ -112,6 +107,12 @@ struct TIde : Persistente<TIde> {
   std::string verProc;
   dt dhCont = 0;
   std::string xJust;
+  std::int32_t cMunFGIBS = 0;  // where the IBS and CBS fall due, when not where cMunFG says
+  dt dPrevEntrega = 0;
+  std::string tpNFDebito;   // the kind of debit note (finNFe 6), as written: "01"
+  std::string tpNFCredito;  // the kind of credit note (finNFe 5), as written
+  TgCompraGov gCompraGov;
+  TgPagAntecipadoCollection gPagAntecipado;
 };
 
 // ---------------------------------------------------------------- emit, avulsa, dest
@@ -541,6 +542,8 @@ struct TImposto : Persistente<TImposto> {
   TCOFINSST COFINSST;
   TISSQN ISSQN;
   TICMSUFDest ICMSUFDest;
+  TIS IS;
+  TIBSCBS IBSCBS;
 };
 
 struct TDetCollectionItem : Persistente<TDetCollectionItem> {
@@ -549,6 +552,8 @@ struct TDetCollectionItem : Persistente<TDetCollectionItem> {
   cur pDevol;  // impostoDevol, held on the item itself
   cur vIPIDevol;
   std::string infAdProd;
+  cur vItem;  // the item's share of the invoice's total, taxes outside the price included
+  TDFeReferenciado DFeReferenciado;
 };
 using TDetCollection = Colecao<TDetCollectionItem>;
 
@@ -609,6 +614,9 @@ struct TTotal : Persistente<TTotal> {
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
+  TISTot ISTot;
+  TIBSCBSTot IBSCBSTot;
+  cur vNFTot;  // vNF with the taxes charged outside the price (IBS, CBS, IS)
 };
 
 // ---------------------------------------------------------------- transp

@@ -185,7 +185,8 @@ struct TabelaCodigo<TvxTipoImpressao> {
   using enum TvxTipoImpressao;
   static constexpr EntradaCodigo<TvxTipoImpressao> kEntradas[] = {
       {tiSemGeracao, "0"},   {tiRetrato, "1"}, {tiPaisagem, "2"},
-      {tiSimplificado, "3"}, {tiNFCe, "4"},    {tiMsgEletronica, "5"}};
+      {tiSimplificado, "3"}, {tiNFCe, "4"},    {tiMsgEletronica, "5"},
+      {tiSimplificadoTipo2, "6"}};
 };
 
 template <>
@@ -207,7 +208,8 @@ template <>
 struct TabelaCodigo<TvxFinalidadeNFe> {
   using enum TvxFinalidadeNFe;
   static constexpr EntradaCodigo<TvxFinalidadeNFe> kEntradas[] = {
-      {fnNormal, "1"}, {fnComplementar, "2"}, {fnAjuste, "3"}, {fnDevolucao, "4"}};
+      {fnNormal, "1"},      {fnComplementar, "2"}, {fnAjuste, "3"},
+      {fnDevolucao, "4"},   {fnNotaCredito, "5"},  {fnNotaDebito, "6"}};
 };
 
 template <>

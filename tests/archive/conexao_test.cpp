@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "banco_teste.h"
 
@@ -41,6 +45,13 @@ class ConexaoTest : public ::testing::Test {
       }
     }
     return -1;
+  }
+
+  // Non_unique of the index named Chave, or -1 when none (the search index also
+  // starts with Chave).
+  static int IndiceChaveUnica() {
+    QSqlQuery consulta = Executar(Db(), QStringLiteral("SHOW INDEX FROM CadXML WHERE Key_name = 'Chave'"));
+    return consulta.next() ? consulta.value("Non_unique").toInt() : -1;
   }
 
   static constexpr const char* kNome = "conexao_test";
@@ -121,7 +132,86 @@ TEST_F(ConexaoTest, AnOldBlobTableIsWidenedAndGetsAKeyOnChave) {
     EXPECT_EQ(Coluna("ArqXML", 1).toLower(), "longblob");
     EXPECT_EQ(IndiceChave(), caso.naoUnico);
     EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), antes);
+    // Repeated keys are the user's to sort out: no start tries again while they last.
+    EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
   }
+}
+
+// A migration cut short leaves the table with some of its steps done: the next start
+// finishes them, and a plain key on Chave over distinct keys is no place to stop.
+TEST_F(ConexaoTest, AMigrationCutShortIsFinishedByTheNextStart) {
+  const struct {
+    const char* nome;
+    const char* indices;
+  } casos[] = {
+      {"only the search index", ", KEY Busca (Chave, NumNota)"},
+      {"a plain key on Chave", ", KEY Busca (Chave, NumNota), KEY Chave (Chave)"},
+      {"a plain key under another name", ", KEY ChaveAntiga (Chave)"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Executar(Db(), "DROP TABLE IF EXISTS CadXML");
+    Executar(Db(), QStringLiteral("CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML "
+                                  "LONGBLOB, Chave VARCHAR(45), UF INT(2), AnoMes INT(4), CNPJ "
+                                  "VARCHAR(20), NumNota INT, PRIMARY KEY (CodXML)%1) ENGINE = InnoDB")
+                       .arg(QLatin1String(caso.indices)));
+    Executar(Db(), "INSERT INTO CadXML (Chave) VALUES ('a'), ('b')");
+    EXPECT_TRUE(VerificarTabela(Db()).indexarChave);
+    PrepararTabela(Db());
+    EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+    QSqlQuery repetida(Db());
+    EXPECT_FALSE(repetida.exec("INSERT INTO CadXML (Chave) VALUES ('a')"));
+  }
+}
+
+// A window closed during the migration interrupts its statement at the server. That
+// is no repeated key: the table must not be left with a plain key for good.
+TEST_F(ConexaoTest, AnInterruptedUniqueKeyIsRaisedNotReplacedByAPlainKey) {
+  Executar(Db(), "DROP TABLE IF EXISTS CadXML");
+  Executar(Db(),
+           "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, Chave "
+           "VARCHAR(45), UF INT(2), AnoMes INT(4), CNPJ VARCHAR(20), NumNota INT, PRIMARY KEY "
+           "(CodXML), KEY Busca (Chave, NumNota)) ENGINE = InnoDB");
+  Executar(Db(), "INSERT INTO CadXML (Chave) VALUES ('a'), ('b')");
+  // Another session's lock keeps the change waiting, as a backup would.
+  Executar(Db(), "LOCK TABLES CadXML READ");
+
+  const ConfiguracaoBanco config = banco_->Configuracao();
+  std::atomic<qlonglong> sessao{0};
+  std::string erro;
+  std::thread migracao([&] {
+    QSqlDatabase db = AbrirConexao(config, QStringLiteral("migracao_interrompida"));
+    sessao = IdentificadorSessao(db);
+    try {
+      PrepararTabela(db);
+    } catch (const ErroBanco& e) {
+      erro = e.what();
+    }
+    db = QSqlDatabase();
+    FecharConexao(QStringLiteral("migracao_interrompida"));
+  });
+  // Interrupted while it waits for the lock, then the lock goes, as when the window
+  // closes during a backup that ends later.
+  bool esperando = false;
+  for (int i = 0; i < 200 && !esperando; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (sessao == 0) continue;
+    esperando = Escalar(Db(), QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                             "WHERE ID = %1 AND INFO LIKE 'ALTER TABLE%%'")
+                                  .arg(sessao.load())) == 1;
+  }
+  EXPECT_TRUE(esperando) << "the unique key was never asked for";
+  if (esperando) InterromperConsulta(config, sessao);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Executar(Db(), "UNLOCK TABLES");
+  migracao.join();
+  if (!esperando) return;
+
+  EXPECT_NE(erro.find("interrupted"), std::string::npos) << erro;
+  EXPECT_NE(IndiceChaveUnica(), 1) << "a plain key was left on Chave";
+  EXPECT_TRUE(VerificarTabela(Db()).indexarChave);
+  PrepararTabela(Db());
+  EXPECT_EQ(IndiceChaveUnica(), 0);
 }
 
 }  // namespace

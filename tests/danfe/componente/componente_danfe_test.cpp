@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tipos, PorTipo,
     ::testing::Values(TvxTipoImpressao::tiSemGeracao, TvxTipoImpressao::tiRetrato,
                       TvxTipoImpressao::tiPaisagem, TvxTipoImpressao::tiSimplificado,
-                      TvxTipoImpressao::tiNFCe, TvxTipoImpressao::tiMsgEletronica),
+                      TvxTipoImpressao::tiNFCe, TvxTipoImpressao::tiMsgEletronica,
+                      TvxTipoImpressao::tiSimplificadoTipo2),
     [](const ::testing::TestParamInfo<TvxTipoImpressao>& tipo) {
       return std::string(nfe::NomesEnumerado<TvxTipoImpressao>::kNomes[static_cast<int>(tipo.param)]);
     });

@@ -489,8 +489,12 @@ TEST(JsonModelo, FreshModelHasEveryGroupAndTheUnsetVersion) {
               ::testing::ElementsAre(
                   "cUF", "cNF", "natOp", "indPag", "modelo", "serie", "nNF", "dEmi", "dSaiEnt",
                   "hSaiEnt", "tpNF", "idDest", "cMunFG", "NFref", "tpImp", "tpEmis", "cDV", "tpAmb",
-                  "finNFe", "indFinal", "indPres", "procEmi", "verProc", "dhCont", "xJust"));
-  EXPECT_THAT(nfe["Total"].Chaves(), ::testing::ElementsAre("ICMSTot", "ISSQNtot", "retTrib"));
+                  "finNFe", "indFinal", "indPres", "procEmi", "verProc", "dhCont", "xJust",
+                  "cMunFGIBS", "dPrevEntrega", "tpNFDebito", "tpNFCredito", "gCompraGov",
+                  "gPagAntecipado"));
+  EXPECT_THAT(nfe["Total"].Chaves(), ::testing::ElementsAre("ICMSTot", "ISSQNtot", "retTrib", "ISTot",
+                                                            "IBSCBSTot", "vNFTot"));
+  EXPECT_EQ(nfe["Ide"]["dPrevEntrega"].tipo, Json::Tipo::Nulo);
   EXPECT_THAT(nfe["signature"].Chaves(),
               ::testing::ElementsAre("URI", "DigestValue", "SignatureValue", "X509Certificate"));
 }

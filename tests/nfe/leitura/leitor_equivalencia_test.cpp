@@ -28,7 +28,8 @@ using Par = comparacao::ParDeLeitores;
 
 constexpr std::array kTiposLidos = {
     TTipoCampo::tcTexto,       TTipoCampo::tcTextoBruto, TTipoCampo::tcInteiro,
-    TTipoCampo::tcDecimal2,    TTipoCampo::tcDataHora,   TTipoCampo::tcData,
+    TTipoCampo::tcDecimal2,    TTipoCampo::tcDecimal4,   TTipoCampo::tcDataHora,
+    TTipoCampo::tcData,
     TTipoCampo::tcHora,        TTipoCampo::tcDataBR,     TTipoCampo::tcDataHoraCompacta,
     TTipoCampo::tcDataCompacta};
 
@@ -65,12 +66,37 @@ TEST(LeitorEquivalencia, RealInvoicesReadTheSameAsThePlainReader) {
           }
         }
         par.Documento("entrega");
-        for (const char* filho : {"prod", "imposto", "enderEmit", "enderDest", "ICMSTot"}) {
+        for (const char* filho : {"prod", "imposto", "enderEmit", "enderDest", "ICMSTot",
+                                  "IBSCBSTot", "gCompraGov", "gPagAntecipado", "DFeReferenciado"}) {
           par.Extrair(2, filho, "", 1);
           for (const std::string& campo : nomes) par.Campo(TTipoCampo::tcTexto, campo, "");
           par.Extrair(3, "ICMS", "", 1);
           par.Extrair(4, "ICMS00", "", 1);
           par.Campo(TTipoCampo::tcDecimal2, "vBC", "");
+        }
+        // The groups of the tax reform nest deeper, and their subgroups repeat names
+        // under different parents (gDif in gIBSUF, gIBSMun and gCBS).
+        const std::array<std::array<const char*, 4>, 5> caminhos = {{
+            {"imposto", "IBSCBS", "gIBSCBS", "gIBSUF"},
+            {"imposto", "IBSCBS", "gIBSCBS", "gCBS"},
+            {"imposto", "IBSCBS", "gIBSCBSMono", "gMonoPadrao"},
+            {"imposto", "IS", "", ""},
+            {"IBSCBSTot", "gIBS", "gIBSMun", ""},
+        }};
+        for (const auto& caminho : caminhos) {
+          for (int nivel = 2; nivel < 6 && *caminho[static_cast<std::size_t>(nivel - 2)]; ++nivel) {
+            par.Extrair(nivel, caminho[static_cast<std::size_t>(nivel - 2)], "", 1);
+            for (const char* campo : {"vBC", "pIBSUF", "vIBSUF", "pCBS", "vCBS", "qBCMono",
+                                      "vIBSMun", "vIS", "uTrib", "vDif", "pDif"}) {
+              par.Campo(TTipoCampo::tcDecimal4, campo, "");
+            }
+            par.Extrair(nivel + 1, "gDif", "", 1);
+            par.Campo(TTipoCampo::tcDecimal4, "pDif", "");
+          }
+          par.GrupoDoNivel(1);
+          par.Campo(TTipoCampo::tcDecimal2, "vNFTot", "");
+          par.Campo(TTipoCampo::tcDecimal2, "vItem", "");
+          par.Campo(TTipoCampo::tcInteiro, "cStat", "");
         }
       }
     }
@@ -100,8 +126,10 @@ class Gerador {
 
   std::string Nome() {
     static const std::vector<std::string> nomes = {
-        "det", "prod",   "imposto", "ICMS", "ICMSTot", "ICMS00", "nNF", "vProd",   "xNome", "CNPJ",
-        "CPF", "infNFe", "ide",     "emit", "dhEmi",   "a",      "ab",  "entrega", "dup",   "vol"};
+        "det",    "prod",    "imposto", "ICMS",   "ICMSTot", "ICMS00", "nNF",  "vProd",
+        "xNome",  "CNPJ",    "CPF",     "infNFe", "ide",     "emit",   "dhEmi", "a",
+        "ab",     "entrega", "dup",     "vol",    "IBSCBS",  "gIBSCBS", "gIBSUF", "gDif",
+        "vIBSUF", "IS",      "pIS",     "vNFTot"};
     return Um(nomes);
   }
 

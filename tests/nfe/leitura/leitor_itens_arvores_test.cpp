@@ -233,7 +233,74 @@ class Gerador {
                          "vOutro", "vDescIncond", "vDescCond", "vISSRet", "indISS", "cServico",
                          "cMun", "cPais", "nProcesso", "indIncentivo"}));
     }
+    if (Chance(150)) {
+      i += Grupo("IS", Campos({"CSTIS", "cClassTribIS", "vBCIS", "pIS", "pISEspec", "adRemIS",
+                               "uTrib", "qTrib", "vIS"}));
+    }
+    if (Chance(300)) i += IBSCBS();
     return Grupo("imposto", i);
+  }
+
+  // A rate group (gIBSUF, gIBSMun, gCBS): the same optional groups in each.
+  string Aliquota(const string& nome, const string& p, const string& v) {
+    string a = Campos({p});
+    if (Chance(300)) a += Grupo("gDif", Campos({"pDif", "vDif"}));
+    if (Chance(200)) a += Grupo("gDevTrib", Campos({"vDevTrib"}));
+    if (Chance(300)) a += Grupo("gRed", Campos({"pRedAliq", "pAliqEfet"}));
+    return Grupo(nome, a + Campos({v}));
+  }
+
+  string IBSCBS() {
+    string t = Campos({"CST", "cClassTrib", "indDoacao"});
+    const int tipo = Num(4);
+    if (tipo == 0) {
+      string g = Campos({"vBC"}) + Aliquota("gIBSUF", "pIBSUF", "vIBSUF") +
+                 Aliquota("gIBSMun", "pIBSMun", "vIBSMun") + Campos({"vIBS"}) +
+                 Aliquota("gCBS", "pCBS", "vCBS");
+      if (Chance(200)) {
+        g += Grupo("gTribRegular",
+                   Campos({"CSTReg", "cClassTribReg", "pAliqEfetRegIBSUF", "vTribRegIBSUF",
+                           "pAliqEfetRegIBSMun", "vTribRegIBSMun", "pAliqEfetRegCBS",
+                           "vTribRegCBS"}));
+      }
+      if (Chance(150)) {
+        g += Grupo("gTribCompraGov", Campos({"pAliqIBSUF", "vTribIBSUF", "pAliqIBSMun",
+                                             "vTribIBSMun", "pAliqCBS", "vTribCBS"}));
+      }
+      t += Grupo("gIBSCBS", g);
+    } else if (tipo == 1) {
+      string m;
+      if (Chance(700)) {
+        m += Grupo("gMonoPadrao", Campos({"qBCMono", "adRemIBS", "adRemCBS", "vIBSMono",
+                                          "vCBSMono"}));
+      }
+      if (Chance(300)) {
+        m += Grupo("gMonoReten", Campos({"qBCMonoReten", "adRemIBSReten", "vIBSMonoReten",
+                                         "adRemCBSReten", "vCBSMonoReten"}));
+      }
+      if (Chance(300)) {
+        m += Grupo("gMonoRet", Campos({"qBCMonoRet", "adRemIBSRet", "vIBSMonoRet",
+                                       "adRemCBSRet", "vCBSMonoRet"}));
+      }
+      if (Chance(200)) {
+        m += Grupo("gMonoDif", Campos({"pDifIBS", "vIBSMonoDif", "pDifCBS", "vCBSMonoDif"}));
+      }
+      t += Grupo("gIBSCBSMono", m + Campos({"vTotIBSMonoItem", "vTotCBSMonoItem"}));
+    } else if (tipo == 2) {
+      t += Chance(500) ? Grupo("gTransfCred", Campos({"vIBS", "vCBS"}))
+                       : Grupo("gAjusteCompet", Campos({"competApur", "vIBS", "vCBS"}));
+    }
+    if (Chance(200)) t += Grupo("gEstornoCred", Campos({"vIBSEstCred", "vCBSEstCred"}));
+    if (Chance(200)) {
+      t += Grupo("gCredPresOper",
+                 Campos({"vBCCredPres", "cCredPres"}) +
+                     Grupo("gIBSCredPres", Campos({"pCredPres", "vCredPres"})) +
+                     (Chance(500) ? Grupo("gCBSCredPres", Campos({"pCredPres", "vCredPresCondSus"}))
+                                  : ""));
+    } else if (Chance(100)) {
+      t += Grupo("gCredPresIBSZFM", Campos({"competApur", "tpCredPresIBSZFM", "vCredPresIBSZFM"}));
+    }
+    return Grupo("IBSCBS", t);
   }
 
   string Item(int n) {
@@ -248,6 +315,8 @@ class Gerador {
       corpo += Grupo("impostoDevol", Campos({"pDevol"}) + Grupo("IPI", Campos({"vIPIDevol"})));
     }
     if (Chance(100)) corpo += Campo("infAdProd");
+    if (Chance(300)) corpo += Campo("vItem");
+    if (Chance(100)) corpo += Grupo("DFeReferenciado", Campos({"chaveAcesso", "nItem"}));
     return "<det nItem=\"" + numero + "\">" + corpo + "</det>";
   }
 

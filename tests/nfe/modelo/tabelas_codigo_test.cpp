@@ -91,6 +91,11 @@ TEST(CodigoParaEnumerado, KnownCodesReadAsTheirValueWithOk) {
       {&Ler<TvxIndicadorProcesso>, "9", "ipOutros"},
       {&Ler<TvxModalidadeFrete>, "9", "mfSemFrete"},
       {&Ler<TvxTipoEmissao>, "9", "teOffLine"},
+      {&Ler<TvxFinalidadeNFe>, "4", "fnDevolucao"},
+      {&Ler<TvxFinalidadeNFe>, "5", "fnNotaCredito"},
+      {&Ler<TvxFinalidadeNFe>, "6", "fnNotaDebito"},
+      {&Ler<TvxTipoImpressao>, "5", "tiMsgEletronica"},
+      {&Ler<TvxTipoImpressao>, "6", "tiSimplificadoTipo2"},
       {&Ler<TvxModeloDF>, "65", "moNFCe"},
   };
   for (const CasoLeitura& c : casos) {
@@ -113,6 +118,8 @@ TEST(CodigoParaEnumerado, UnknownCodesGiveTheFirstEntryWithoutOk) {
       {&Ler<TvxCSOSNIcms>, "0", "csosnVazio"},
       {&Ler<TvxTipoNFe>, "", "tnEntrada"},
       {&Ler<TvxTipoEmissao>, "", "teNormal"},
+      {&Ler<TvxFinalidadeNFe>, "7", "fnNormal"},
+      {&Ler<TvxTipoImpressao>, "7", "tiSemGeracao"},
       {&Ler<TvxTipoOperacao>, "", "toVendaConcessionaria"},
       {&Ler<TvxModeloDF>, "57", "moNFe"},
       {&Ler<TvxECFModRef>, "2E", "ECFModRefVazio"},
