@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -301,6 +302,41 @@ QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nom
     qWarning("CadXML não pôde ser preparada: %s", erro.Detalhe().c_str());
   }
   return db;
+}
+
+qlonglong IdentificadorSessao(QSqlDatabase db) {
+  QSqlQuery consulta(db);
+  if (!consulta.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !consulta.next()) return 0;
+  return consulta.value(0).toLongLong();
+}
+
+void EncerrarNoServidor(const ConfiguracaoBanco& config, const std::vector<qlonglong>& sessoes,
+                        AlvoKill alvo) {
+  if (sessoes.empty()) return;
+  // Each caller its own name: two windows may close at once.
+  static std::atomic<int> contador{0};
+  const QString nome = QStringLiteral("encerramento_%1").arg(++contador);
+  const QString kill = alvo == AlvoKill::Consulta ? QStringLiteral("KILL QUERY %1")
+                                                  : QStringLiteral("KILL CONNECTION %1");
+  try {
+    QSqlDatabase db = AbrirConexao(config, nome);
+    QSqlQuery consulta(db);
+    for (const qlonglong sessao : sessoes) {
+      // A number the server gave, not outside text. 1094: the session ended already.
+      if (!consulta.exec(kill.arg(sessao)) &&
+          consulta.lastError().nativeErrorCode() != QLatin1String("1094")) {
+        qWarning("a sessão %lld não pôde ser encerrada: %s", sessao,
+                 qPrintable(consulta.lastError().text()));
+      }
+    }
+  } catch (const ErroConexao& erro) {
+    qWarning("as sessões não puderam ser encerradas: %s", erro.Detalhe().c_str());
+  }
+  FecharConexao(nome);
+}
+
+void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao) {
+  if (idSessao > 0) EncerrarNoServidor(config, {idSessao}, AlvoKill::Consulta);
 }
 
 void FecharConexao(const QString& nomeConexao) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "archive/configuracao.h"
 
@@ -102,6 +103,23 @@ struct OpcoesPreparo {
 // keeps the waits of `config`. Raises ErroConexao.
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
                              const OpcoesPreparo& opcoes = {});
+
+// The server's id of the session behind `db`, 0 when it cannot be read.
+qlonglong IdentificadorSessao(QSqlDatabase db);
+
+// What KILL ends at the server: the statement a session runs (the session stays), or
+// the session itself.
+enum class AlvoKill { Consulta, Conexao };
+
+// Asks the server, on a short-lived connection of its own, to end `alvo` of each of
+// `sessoes`. A session already gone is no error; other errors are logged (without
+// secrets), never raised. Usable from any thread; blocks for as long as connecting
+// takes.
+void EncerrarNoServidor(const ConfiguracaoBanco& config, const std::vector<qlonglong>& sessoes,
+                        AlvoKill alvo);
+
+// EncerrarNoServidor of the statement that session `idSessao` is running.
+void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao);
 
 // Closes and forgets the connection of that name (call from the thread that used it).
 void FecharConexao(const QString& nomeConexao);

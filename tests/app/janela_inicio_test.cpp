@@ -241,8 +241,7 @@ TEST_P(MigracaoJanela, IsShownAndClosingTheWindowStopsItAtOnceForTheNextStart) {
                   indices.value("Column_name").toString() + ":" +
                   indices.value("Non_unique").toString());
   }
-  EXPECT_TRUE(chaves.contains("Busca:Chave:1") || chaves.contains("Busca:NumNota:1"))
-      << chaves.join(' ').toStdString();
+  EXPECT_TRUE(chaves.contains("Busca:Chave:1")) << chaves.join(' ').toStdString();
   EXPECT_TRUE(chaves.contains("Chave:Chave:0")) << chaves.join(' ').toStdString();
   EXPECT_FALSE(seguinte->findChild<QLabel*>("lblSituacao")->isVisible());
   EXPECT_EQ(seguinte->findChild<QProgressBar*>("Gauge1")->maximum(), 100);
@@ -269,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "AnoMes INT(4), CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
                       "PRIMARY KEY (CodXML), UNIQUE KEY Chave (Chave), KEY NumNota (NumNota)) "
                       "ENGINE = InnoDB"},
-        // Nothing but a key on Chave missing.
+        // A plain key on Chave over distinct keys: a unique key never made.
         PassoMigracao{"IndexChave",
                       "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
                       "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), "
                       "AnoMes INT(4), CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
-                      "PRIMARY KEY (CodXML), KEY NumNota (NumNota), KEY Busca (NumNota, Chave)) "
-                      "ENGINE = InnoDB"}),
+                      "PRIMARY KEY (CodXML), KEY Chave (Chave), KEY NumNota (NumNota), "
+                      "KEY Busca (Chave, NumNota)) ENGINE = InnoDB"}),
     [](const ::testing::TestParamInfo<PassoMigracao>& passo) {
       return std::string(passo.param.nome);
     });
