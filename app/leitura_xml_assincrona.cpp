@@ -22,9 +22,7 @@ struct LeituraXMLAssincrona::Estado {
   AoFalhar aoFalhar;
   std::shared_ptr<archive::Parada> parada = std::make_shared<archive::Parada>();
 
-  // On the thread of `contexto` only.
-  std::uint64_t bilhete = 0;     // of the newest request
-  std::uint64_t respondido = 0;  // the newest request whose callback has run
+  std::uint64_t bilhete = 0;  // of the newest request; on the thread of `contexto` only
 
   std::mutex mutex;
   std::condition_variable sinal;
@@ -81,8 +79,6 @@ void LeituraXMLAssincrona::Pedir(std::int64_t codXML) {
   estado_->sinal.notify_one();
 }
 
-bool LeituraXMLAssincrona::Pendente() const { return estado_->respondido < estado_->bilhete; }
-
 void LeituraXMLAssincrona::Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML,
                                std::uint64_t bilhete) {
   // Run on the thread of `contexto`; the estado travels with the answer, since this
@@ -92,7 +88,6 @@ void LeituraXMLAssincrona::Ler(const std::shared_ptr<Estado>& estado, std::int64
         estado->contexto.data(),
         [estado, bilhete, chamar = std::move(chamar)] {
           if (bilhete != estado->bilhete) return;  // a newer row was asked for meanwhile
-          estado->respondido = bilhete;
           chamar(*estado);
         },
         Qt::QueuedConnection);

@@ -35,10 +35,8 @@ class LeituraXMLAssincrona {
   LeituraXMLAssincrona(const LeituraXMLAssincrona&) = delete;
   LeituraXMLAssincrona& operator=(const LeituraXMLAssincrona&) = delete;
 
-  // From the thread of `contexto`, as every member below.
+  // From the thread of `contexto`.
   void Pedir(std::int64_t codXML);
-  // True from Pedir until the newest request's callback has run.
-  bool Pendente() const;
 
   Trabalhador* Trabalho() { return trabalho_.get(); }
 
