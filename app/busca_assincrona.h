@@ -6,19 +6,14 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 
+#include "app/trabalhador.h"
 #include "archive/busca.h"
 #include "archive/configuracao.h"
 #include "archive/modelo_grade.h"
-
-class QThread;
 
 namespace app {
 
@@ -33,8 +28,7 @@ class BuscaAssincrona {
   // reopened by the next request.
   BuscaAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
                   AoEncontrar aoEncontrar, AoFalhar aoFalhar);
-  // Waits for a read already at the server (bounded by the connection's read time
-  // limit), then closes the connection.
+  // Stops the worker (Trabalhador::Encerrar) unless that was done already.
   ~BuscaAssincrona();
   BuscaAssincrona(const BuscaAssincrona&) = delete;
   BuscaAssincrona& operator=(const BuscaAssincrona&) = delete;
@@ -42,22 +36,15 @@ class BuscaAssincrona {
   // Queues a page; first pages go before next pages.
   void Pedir(archive::PedidoPagina pedido);
 
+  Trabalhador* Trabalho() { return trabalho_.get(); }
+
  private:
-  void Laco();
-  void Ler(const archive::PedidoPagina& pedido);
+  struct Estado;  // the thread's, shared with this object
 
-  QPointer<QObject> contexto_;
-  archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
-  QString nomeConexao_;
-  AoEncontrar aoEncontrar_;
-  AoFalhar aoFalhar_;
+  static void Ler(const std::shared_ptr<Estado>& estado, const archive::PedidoPagina& pedido);
 
-  std::mutex mutex_;
-  std::condition_variable sinal_;
-  std::optional<archive::PedidoPagina> primeira_;     // the newest first page not yet started
-  std::optional<archive::PedidoPagina> continuacao_;  // the newest next page not yet started
-  bool parar_ = false;
-  std::unique_ptr<QThread> thread_;
+  std::shared_ptr<Estado> estado_;
+  std::unique_ptr<Trabalhador> trabalho_;
 };
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #include "app/importacao_assincrona.h"
 
 #include <QMetaObject>
-#include <QThread>
 #include <exception>
 #include <utility>
 
 #include "archive/conexao.h"
+#include "archive/parada.h"
 
 namespace app {
 
@@ -13,18 +13,15 @@ ImportacaoAssincrona::ImportacaoAssincrona(QObject* contexto, archive::Configura
                                            QString nomeConexao)
     : contexto_(contexto), config_(std::move(config)), nomeConexao_(std::move(nomeConexao)) {}
 
-ImportacaoAssincrona::~ImportacaoAssincrona() {
-  cancelar_ = true;
-  if (thread_) thread_->wait();
-}
+ImportacaoAssincrona::~ImportacaoAssincrona() = default;
 
 void ImportacaoAssincrona::Iniciar(std::vector<std::string> arquivos, AoProgredir aoProgredir,
                                    AoTerminar aoTerminar) {
   // The previous worker has posted its result already; let its thread end.
-  if (thread_) thread_->wait();
+  trabalho_.reset();
   emAndamento_ = true;
-  cancelar_ = false;
 
+  // Runs on the window's thread, so only while the window and this object are alive.
   auto terminar = [this, contexto = contexto_,
                    aoTerminar = std::move(aoTerminar)](archive::ResultadoImportacao resultado) {
     QMetaObject::invokeMethod(
@@ -36,20 +33,22 @@ void ImportacaoAssincrona::Iniciar(std::vector<std::string> arquivos, AoProgredi
         Qt::QueuedConnection);
   };
 
-  thread_.reset(QThread::create(
-      [this, arquivos = std::move(arquivos), aoProgredir = std::move(aoProgredir), terminar] {
+  auto parada = std::make_shared<archive::Parada>();
+  trabalho_ = std::make_unique<Trabalhador>(
+      parada, [parada, contexto = contexto_, config = config_, nome = nomeConexao_,
+               arquivos = std::move(arquivos), aoProgredir = std::move(aoProgredir), terminar] {
         archive::OpcoesImportacao opcoes;
         opcoes.modo = archive::ModoFalha::PararNaPrimeira;
-        opcoes.cancelar = &cancelar_;
-        opcoes.progresso = [contexto = contexto_, aoProgredir](int feitos, int total) {
+        opcoes.cancelar = &parada->Sinal();
+        opcoes.progresso = [contexto, aoProgredir](int feitos, int total) {
           QMetaObject::invokeMethod(
               contexto.data(), [aoProgredir, feitos, total] { aoProgredir(feitos, total); },
               Qt::QueuedConnection);
         };
         archive::ResultadoImportacao resultado;
         try {
-          archive::AbrirConexao(config_, nomeConexao_);
-          resultado = archive::Importar(nomeConexao_, arquivos, opcoes);
+          archive::AbrirConexao(config, nome, parada);
+          resultado = archive::Importar(nome, arquivos, opcoes);
         } catch (const archive::ErroConexao& erro) {
           // The server is out of reach: no file is to blame.
           resultado.conexaoPerdida = "conexão com o servidor perdida: " + erro.Detalhe();
@@ -57,10 +56,9 @@ void ImportacaoAssincrona::Iniciar(std::vector<std::string> arquivos, AoProgredi
           resultado.falhas.push_back(
               {arquivos.empty() ? std::string() : arquivos.front(), erro.what()});
         }
-        archive::FecharConexao(nomeConexao_);
+        archive::FecharConexao(nome);
         terminar(std::move(resultado));
-      }));
-  thread_->start();
+      });
 }
 
 }  // namespace app

@@ -6,16 +6,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/trabalhador.h"
 #include "archive/configuracao.h"
 #include "archive/importador.h"
-
-class QThread;
 
 namespace app {
 
@@ -26,7 +24,8 @@ class ImportacaoAssincrona {
 
   // The callbacks run on the thread of `contexto`, and not at all once it is gone.
   ImportacaoAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao);
-  // Asks the import to stop before its next file and waits for it.
+  // Stops the import (Trabalhador::Encerrar) unless that was done already: before its
+  // next file, or at once at the server.
   ~ImportacaoAssincrona();
   ImportacaoAssincrona(const ImportacaoAssincrona&) = delete;
   ImportacaoAssincrona& operator=(const ImportacaoAssincrona&) = delete;
@@ -39,13 +38,15 @@ class ImportacaoAssincrona {
   // Precondition: !EmAndamento().
   void Iniciar(std::vector<std::string> arquivos, AoProgredir aoProgredir, AoTerminar aoTerminar);
 
+  // The running or last import's worker; null before the first.
+  Trabalhador* Trabalho() { return trabalho_.get(); }
+
  private:
   QPointer<QObject> contexto_;
   archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
   QString nomeConexao_;
   bool emAndamento_ = false;
-  std::atomic<bool> cancelar_{false};
-  std::unique_ptr<QThread> thread_;
+  std::unique_ptr<Trabalhador> trabalho_;
 };
 
 }  // namespace app

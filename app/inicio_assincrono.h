@@ -5,16 +5,13 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/trabalhador.h"
 #include "archive/configuracao.h"
-
-class QThread;
 
 namespace app {
 
@@ -30,17 +27,17 @@ class InicioAssincrono {
   // `aoTerminar` is posted.
   InicioAssincrono(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
                    AoMigrar aoMigrar, AoTerminar aoTerminar);
-  // A migration still running is stopped at the server (the table stays as it was and
-  // is migrated at the next start); connecting or checking ends within the
-  // connection's time limits. Then the thread is waited for.
+  // Stops the worker (Trabalhador::Encerrar) unless that was done already. A migration
+  // still running is ended at the server: the table stays as it was and is migrated at
+  // the next start.
   ~InicioAssincrono();
   InicioAssincrono(const InicioAssincrono&) = delete;
   InicioAssincrono& operator=(const InicioAssincrono&) = delete;
 
+  Trabalhador* Trabalho() { return trabalho_.get(); }
+
  private:
-  archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
-  std::atomic<qlonglong> sessaoMigracao_{0};
-  std::unique_ptr<QThread> thread_;
+  std::unique_ptr<Trabalhador> trabalho_;
 };
 
 }  // namespace app

@@ -33,6 +33,7 @@
 #include "app/inicio_assincrono.h"
 #include "app/leitura_xml_assincrona.h"
 #include "app/rolagem_no_fim.h"
+#include "app/trabalhador.h"
 #include "app/validador_maiusculas.h"
 #include "archive/conexao.h"
 #include "archive/linha_nota.h"
@@ -103,11 +104,17 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
 }
 
 TForm1::~TForm1() {
-  // The workers' threads first: each closes its own connection.
+  // The workers first, all at once: their waits at the server end together instead of
+  // one after another, and none holds the window past the deadline.
+  Trabalhador::Encerrar({leituraXML_ ? leituraXML_->Trabalho() : nullptr,
+                         inicio_ ? inicio_->Trabalho() : nullptr,
+                         importacao_ ? importacao_->Trabalho() : nullptr,
+                         busca_ ? busca_->Trabalho() : nullptr});
   leituraXML_.reset();
   inicio_.reset();
   importacao_.reset();
   busca_.reset();
+  MostrarLeituraXML(false);
 }
 
 template <typename Acao>
@@ -349,8 +356,10 @@ void TForm1::ConcluirInicio(const std::optional<QString>& erroConexao) {
   estadoInicio_ = Inicio::Pronto;
   Tratar([this] {
     GarantirTrabalhadores();
-    edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
-    memLista->clear();
+    // What the user picked or listed meanwhile stays.
+    if (edtDiretorio->text().isEmpty()) {
+      edtDiretorio->setText(QString::fromStdString(archive::PastaReserva()));
+    }
     // What the user typed while the window connected is searched at once.
     BuscarNaGrade(buscaDigitada_ ? archive::Filtro(Edit1->text()) : std::nullopt);
   });
@@ -392,8 +401,14 @@ void TForm1::GarantirTrabalhadores() {
   if (!leituraXML_) {
     leituraXML_ = std::make_unique<LeituraXMLAssincrona>(
         this, *config_, conexaoXML_,
-        [this](const std::optional<QByteArray>& xml) { ImprimirXML(xml); },
-        [this](const QString& erro) { dialogos_->Erro(this, erro); });
+        [this](const std::optional<QByteArray>& xml) {
+          MostrarLeituraXML(false);
+          ImprimirXML(xml);
+        },
+        [this](const QString& erro) {
+          MostrarLeituraXML(false);
+          dialogos_->Erro(this, erro);
+        });
   }
 }
 
@@ -406,7 +421,20 @@ void TForm1::DBGrid1DblClick() {
     const int linha = atual.isValid() ? atual.row() : 0;
     GarantirTrabalhadores();
     leituraXML_->Pedir(modelo_->CodXML(linha));
+    MostrarLeituraXML(true);
   });
+}
+
+void TForm1::MostrarLeituraXML(bool lendo) {
+  // The cursor of the whole program: pushed once however many rows are asked for, and
+  // taken back whatever ends the read (the answer, an error, the window closing).
+  if (lendo == lendoXML_) return;
+  lendoXML_ = lendo;
+  if (lendo) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
 }
 
 void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {
@@ -504,6 +532,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   if (ImportacaoEmAndamento()) return;
+  // Before any control changes: pressed while the start-up still runs, the window
+  // stays as it was, Importar included, and the gauge keeps showing the start-up.
+  GarantirTrabalhadores();
   Button1->setEnabled(true);
   Button3->setEnabled(false);
   std::vector<std::string> arquivos = LinhasDaLista();
@@ -512,7 +543,6 @@ void TForm1::Button3Click() {
   // an empty bar instead.
   Gauge1->setRange(0, std::max(total, 1));
   Gauge1->setValue(0);
-  GarantirTrabalhadores();
   memLista->setReadOnly(true);
   importacao_->Iniciar(
       std::move(arquivos), [this](int feitos, int) { Gauge1->setValue(feitos); },

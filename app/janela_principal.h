@@ -52,8 +52,9 @@ class TForm1 : public QWidget {
 
   // Builds every control; nothing is read or connected until FormCreate.
   explicit TForm1(OpcoesJanela opcoes, QWidget* parent = nullptr);
-  // Stops the workers first: a migration still running is interrupted at the server,
-  // a read waits at most for the connection's time limit.
+  // Stops the workers first, all together (Trabalhador::Encerrar): what waits at the
+  // server, a migration included, is ended there, and a worker stuck on a server that
+  // does not answer is left behind; the window goes within about two seconds.
   ~TForm1() override;
 
   // Start-up: caption and configuration here; connection and table on a worker, while
@@ -101,6 +102,8 @@ class TForm1 : public QWidget {
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
   void ImprimirXML(const std::optional<QByteArray>& xml);
+  // The busy cursor while a double click's XML is read.
+  void MostrarLeituraXML(bool lendo);
 
   OpcoesJanela opcoes_;
   std::unique_ptr<Dialogos> dialogosPadrao_;
@@ -113,6 +116,7 @@ class TForm1 : public QWidget {
   std::optional<archive::ConfiguracaoBanco> config_;  // set once connected
   archive::ModeloGrade* modelo_ = nullptr;
   bool buscaDigitada_ = false;  // the user typed in the search edit
+  bool lendoXML_ = false;       // the busy cursor is pushed for a double click's read
 
   // The invoice list the double click fills and its DANFE printer, linked both ways.
   nfe::TVexaNFe VexaNFe1;

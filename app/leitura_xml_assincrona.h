@@ -1,23 +1,21 @@
 // The stored XML of one grid row, read on a thread of its own with a connection of its
 // own, so a slow or lost server never freezes the window when the user double-clicks
 // a row. Only the newest request matters: one still waiting when another arrives is
-// dropped before it reaches the server.
+// dropped before it reaches the server, and the answer or error of one already at the
+// server is dropped when it comes back (the preview of a row double-clicked before
+// would open over the one the user asked for last).
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
+#include "app/trabalhador.h"
 #include "archive/configuracao.h"
-
-class QThread;
 
 namespace app {
 
@@ -27,33 +25,29 @@ class LeituraXMLAssincrona {
   using AoLer = std::function<void(std::optional<QByteArray> xml)>;
   using AoFalhar = std::function<void(const QString& erro)>;
 
-  // The callbacks run on the thread of `contexto`, and not at all once it is gone.
-  // The connection `nomeConexao` is opened on first use with `config`.
+  // The callbacks run on the thread of `contexto`, for the newest request only, and
+  // not at all once `contexto` is gone. The connection `nomeConexao` is opened on first
+  // use with `config`.
   LeituraXMLAssincrona(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
                        AoLer aoLer, AoFalhar aoFalhar);
-  // Waits for a read already at the server (bounded by the connection's read time
-  // limit), then closes the connection.
+  // Stops the worker (Trabalhador::Encerrar) unless that was done already.
   ~LeituraXMLAssincrona();
   LeituraXMLAssincrona(const LeituraXMLAssincrona&) = delete;
   LeituraXMLAssincrona& operator=(const LeituraXMLAssincrona&) = delete;
 
+  // From the thread of `contexto`.
   void Pedir(std::int64_t codXML);
 
+  Trabalhador* Trabalho() { return trabalho_.get(); }
+
  private:
-  void Laco();
-  void Ler(std::int64_t codXML);
+  struct Estado;  // the thread's, shared with this object
 
-  QPointer<QObject> contexto_;
-  archive::ConfiguracaoBanco config_;  // holds the passwords: never logged
-  QString nomeConexao_;
-  AoLer aoLer_;
-  AoFalhar aoFalhar_;
+  static void Ler(const std::shared_ptr<Estado>& estado, std::int64_t codXML,
+                  std::uint64_t bilhete);
 
-  std::mutex mutex_;
-  std::condition_variable sinal_;
-  std::optional<std::int64_t> pedido_;  // the newest row asked for and not yet started
-  bool parar_ = false;
-  std::unique_ptr<QThread> thread_;
+  std::shared_ptr<Estado> estado_;
+  std::unique_ptr<Trabalhador> trabalho_;
 };
 
 }  // namespace app

@@ -6,11 +6,13 @@
 #include <QVariant>
 #include <atomic>
 #include <map>
-#include <optional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "archive/mensagens.h"
+#include "archive/parada.h"
 #include "archive/reconexao.h"
 
 namespace archive {
@@ -40,27 +42,40 @@ void Executar(QSqlQuery& consulta, const QString& sql) {
 }
 
 // The settings each open connection was opened with, by name, so a lost one can be
-// opened again without its owner handing the passwords around.
+// opened again without its owner handing the passwords around; and the Parada that
+// may stop its owner.
+struct Abertura {
+  ConfiguracaoBanco config;
+  std::shared_ptr<Parada> parada;
+};
+
 class Registro {
  public:
-  void Guardar(const QString& nome, const ConfiguracaoBanco& config) {
+  void Guardar(const QString& nome, Abertura abertura) {
     std::lock_guard<std::mutex> trava(mutex_);
-    configuracoes_[nome] = config;
+    aberturas_[nome] = std::move(abertura);
   }
-  std::optional<ConfiguracaoBanco> Ler(const QString& nome) {
+  std::optional<Abertura> Ler(const QString& nome) {
     std::lock_guard<std::mutex> trava(mutex_);
-    const auto it = configuracoes_.find(nome);
-    if (it == configuracoes_.end()) return std::nullopt;
+    const auto it = aberturas_.find(nome);
+    if (it == aberturas_.end()) return std::nullopt;
     return it->second;
   }
   void Esquecer(const QString& nome) {
-    std::lock_guard<std::mutex> trava(mutex_);
-    configuracoes_.erase(nome);
+    std::shared_ptr<Parada> parada;
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      const auto it = aberturas_.find(nome);
+      if (it == aberturas_.end()) return;
+      parada = std::move(it->second.parada);
+      aberturas_.erase(it);
+    }
+    if (parada) parada->Esquecer(nome);
   }
 
  private:
   std::mutex mutex_;
-  std::map<QString, ConfiguracaoBanco> configuracoes_;
+  std::map<QString, Abertura> aberturas_;
 };
 
 Registro& Configuracoes() {
@@ -68,21 +83,41 @@ Registro& Configuracoes() {
   return registro;
 }
 
+const char* const kParadaPedida = "interrompida: o programa está sendo encerrado";
+
 // Tries each password on `db` (already given host, port, database, user and waits)
 // and sets the session's mode. Returns the password that connected; raises
-// ErroConexao with the last reason.
-std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
+// ErroConexao with the last reason, or at once when `parada` was asked to stop (even
+// after a password connected: the session may have been unknown to it when it ended
+// the others).
+std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config,
+                     const std::shared_ptr<Parada>& parada) {
   std::string detalhe = "nenhuma senha configurada";
   for (const std::string& senha : config.senhas) {
+    // Against a server that does not answer, each password costs the whole connection
+    // time limit.
+    if (parada && parada->Pedida()) break;
     db.setPassword(QString::fromStdString(senha));
     if (db.open()) {
       db.setPassword(QString());
       QSqlQuery modo(db);
-      if (!modo.exec(QString::fromLatin1(kModoSQL))) {
+      if (!modo.exec(QString::fromLatin1(kModoSQL)) ||
+          (parada && !modo.exec(QStringLiteral("SELECT CONNECTION_ID()")))) {
         detalhe = modo.lastError().text().toStdString();
         modo = QSqlQuery();
         db.close();
         break;
+      }
+      if (parada) {
+        const qlonglong sessao = modo.next() ? modo.value(0).toLongLong() : 0;
+        ConfiguracaoBanco desta = config;
+        desta.senhas = {senha};
+        if (!parada->Registrar(db.connectionName(), desta, sessao)) {
+          parada->Esquecer(db.connectionName());
+          modo = QSqlQuery();
+          db.close();
+          throw ErroConexao(kParadaPedida);
+        }
       }
       return senha;
     }
@@ -90,7 +125,7 @@ std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config) {
     detalhe = db.lastError().text().toStdString();
   }
   db.setPassword(QString());
-  throw ErroConexao(detalhe);
+  throw ErroConexao(parada && parada->Pedida() ? kParadaPedida : detalhe);
 }
 
 bool ArqXMLEstreito(QSqlDatabase db) {
@@ -178,7 +213,8 @@ ErroConexao::ErroConexao(std::string detalhe)
     : std::runtime_error("Não foi possível conectar ao banco de dados."),
       detalhe_(std::move(detalhe)) {}
 
-QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao) {
+QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao,
+                          std::shared_ptr<Parada> parada) {
   FecharConexao(nomeConexao);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeConexao);
   if (!db.isValid()) {
@@ -200,21 +236,22 @@ QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeCo
   try {
     // Reopening tries only the password that worked: against a server that does not
     // answer, every password tried costs the whole connection time limit.
-    reabertura.senhas = {Conectar(db, config)};
+    reabertura.senhas = {Conectar(db, config, parada)};
   } catch (const ErroConexao&) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nomeConexao);
     throw;
   }
-  Configuracoes().Guardar(nomeConexao, reabertura);
+  Configuracoes().Guardar(nomeConexao, {reabertura, std::move(parada)});
   return db;
 }
 
 void ReabrirConexao(QSqlDatabase db) {
-  const std::optional<ConfiguracaoBanco> config = Configuracoes().Ler(db.connectionName());
-  if (!config) throw ErroConexao("conexão desconhecida: " + db.connectionName().toStdString());
+  const std::optional<Abertura> abertura = Configuracoes().Ler(db.connectionName());
+  if (!abertura) throw ErroConexao("conexão desconhecida: " + db.connectionName().toStdString());
+  if (abertura->parada) abertura->parada->Esquecer(db.connectionName());
   db.close();
-  Conectar(db, *config);
+  Conectar(db, abertura->config, abertura->parada);
 }
 
 EstadoTabela VerificarTabela(QSqlDatabase db) {
@@ -245,7 +282,7 @@ void PrepararTabela(QSqlDatabase db) {
 
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
                              const OpcoesPreparo& opcoes) {
-  QSqlDatabase db = AbrirConexao(config, nomeConexao);
+  QSqlDatabase db = AbrirConexao(config, nomeConexao, opcoes.parada);
   try {
     if (!VerificarTabela(db).MigracaoPendente()) return db;
     if (opcoes.aoMigrar) opcoes.aoMigrar();
@@ -254,15 +291,11 @@ QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nom
     longa.segundosLeitura = kSegundosMigracao;
     const QString nomeMigracao = nomeConexao + QStringLiteral("_migracao");
     try {
-      QSqlDatabase migracao = AbrirConexao(longa, nomeMigracao);
-      if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = IdentificadorSessao(migracao);
-      PrepararTabela(migracao);
+      PrepararTabela(AbrirConexao(longa, nomeMigracao, opcoes.parada));
     } catch (...) {
-      if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = 0;
       FecharConexao(nomeMigracao);
       throw;
     }
-    if (opcoes.sessaoMigracao != nullptr) *opcoes.sessaoMigracao = 0;
     FecharConexao(nomeMigracao);
   } catch (const ErroBanco& erro) {
     qCWarning(mensagensArquivo, "CadXML não pôde ser preparada: %s", erro.what());
@@ -278,23 +311,33 @@ qlonglong IdentificadorSessao(QSqlDatabase db) {
   return consulta.value(0).toLongLong();
 }
 
-void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao) {
-  if (idSessao <= 0) return;
+void EncerrarNoServidor(const ConfiguracaoBanco& config, const std::vector<qlonglong>& sessoes,
+                        AlvoKill alvo) {
+  if (sessoes.empty()) return;
   // Each caller its own name: two windows may close at once.
   static std::atomic<int> contador{0};
-  const QString nome = QStringLiteral("interrupcao_%1").arg(++contador);
+  const QString nome = QStringLiteral("encerramento_%1").arg(++contador);
+  const QString kill = alvo == AlvoKill::Consulta ? QStringLiteral("KILL QUERY %1")
+                                                  : QStringLiteral("KILL CONNECTION %1");
   try {
     QSqlDatabase db = AbrirConexao(config, nome);
     QSqlQuery consulta(db);
-    if (!consulta.exec(QStringLiteral("KILL QUERY %1").arg(idSessao))) {
-      qWarning("a consulta da sessão %lld não pôde ser interrompida: %s", idSessao,
-               qPrintable(consulta.lastError().text()));
+    for (const qlonglong sessao : sessoes) {
+      // A number the server gave, not outside text. 1094: the session ended already.
+      if (!consulta.exec(kill.arg(sessao)) &&
+          consulta.lastError().nativeErrorCode() != QLatin1String("1094")) {
+        qWarning("a sessão %lld não pôde ser encerrada: %s", sessao,
+                 qPrintable(consulta.lastError().text()));
+      }
     }
   } catch (const ErroConexao& erro) {
-    qWarning("a consulta da sessão %lld não pôde ser interrompida: %s", idSessao,
-             erro.Detalhe().c_str());
+    qWarning("as sessões não puderam ser encerradas: %s", erro.Detalhe().c_str());
   }
   FecharConexao(nome);
+}
+
+void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao) {
+  if (idSessao > 0) EncerrarNoServidor(config, {idSessao}, AlvoKill::Consulta);
 }
 
 void FecharConexao(const QString& nomeConexao) {

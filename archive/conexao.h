@@ -6,11 +6,12 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "archive/configuracao.h"
 
@@ -45,17 +46,22 @@ class ErroBanco : public std::runtime_error {
   std::string codigo_;
 };
 
+class Parada;
+
 // Opens a QMYSQL connection named `nomeConexao` (replacing any earlier connection of
 // that name), trying each password of `config` in turn, with the waits of `config`
 // for connecting, reading and writing. The session runs in a strict SQL mode and
 // utf8mb4, so a value too long for its column is refused, never cut. The settings, with
 // the password that connected, are kept (in memory only) so ReabrirConexao can open
-// it again. Raises ErroConexao when
-// every password fails.
-QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao);
+// it again. With a `parada`, no password is tried once it is asked to stop, and the
+// session is known to it until FecharConexao. Raises ErroConexao when every password
+// fails or the stop was asked.
+QSqlDatabase AbrirConexao(const ConfiguracaoBanco& config, const QString& nomeConexao,
+                          std::shared_ptr<Parada> parada = nullptr);
 
-// Closes `db` and opens it again with the settings it was first opened with, session
-// mode included. Queries made on it before are void afterwards. Raises ErroConexao.
+// Closes `db` and opens it again with the settings (and Parada) it was first opened
+// with, session mode included. Queries made on it before are void afterwards. Raises
+// ErroConexao, at once when its Parada was asked to stop.
 void ReabrirConexao(QSqlDatabase db);
 
 // What PrepararTabela would still change on an existing table: nothing, or work that
@@ -86,9 +92,9 @@ struct OpcoesPreparo {
   // Called (on the calling thread) just before a migration of an existing table
   // starts, so a window can say why it is busy.
   std::function<void()> aoMigrar;
-  // Receives the server's id of the migration's session while it runs, 0 otherwise,
-  // so another thread can stop it with InterromperConsulta.
-  std::atomic<qlonglong>* sessaoMigracao = nullptr;
+  // Given to both connections, so another thread can stop the start-up, migration
+  // included (Parada::EncerrarSessoes ends the migration's session at the server).
+  std::shared_ptr<Parada> parada;
 };
 
 // AbrirConexao, then PrepararTabela with its errors dropped (logged without secrets),
@@ -98,13 +104,21 @@ struct OpcoesPreparo {
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
                              const OpcoesPreparo& opcoes = {});
 
-// The server's id of the session behind `db` (for InterromperConsulta), 0 when it
-// cannot be read.
+// The server's id of the session behind `db`, 0 when it cannot be read.
 qlonglong IdentificadorSessao(QSqlDatabase db);
 
-// Asks the server, on a short-lived connection of its own, to stop the statement
-// that session `idSessao` is running (the session stays). Errors are dropped: this
-// serves a window that is closing. Usable from any thread.
+// What KILL ends at the server: the statement a session runs (the session stays), or
+// the session itself.
+enum class AlvoKill { Consulta, Conexao };
+
+// Asks the server, on a short-lived connection of its own, to end `alvo` of each of
+// `sessoes`. A session already gone is no error; other errors are logged (without
+// secrets), never raised. Usable from any thread; blocks for as long as connecting
+// takes.
+void EncerrarNoServidor(const ConfiguracaoBanco& config, const std::vector<qlonglong>& sessoes,
+                        AlvoKill alvo);
+
+// EncerrarNoServidor of the statement that session `idSessao` is running.
 void InterromperConsulta(const ConfiguracaoBanco& config, qlonglong idSessao);
 
 // Closes and forgets the connection of that name (call from the thread that used it).

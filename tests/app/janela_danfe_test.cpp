@@ -1,12 +1,15 @@
 // A double click on the archive grid prints the stored invoice of that row: read by its
 // CodXML on a worker, loaded into the window's invoice list and handed to the DANFE
 // layout, here one that records what it is handed instead of opening the preview.
+#include <QCursor>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <chrono>
 
 #include "app/janela_teste.h"
+#include "archive/trava_de_outra_sessao.h"
 #include "danfe/componente/layout_falso.h"
 #include "danfe/componente/valores_janela.h"
 
@@ -122,6 +125,58 @@ TEST_F(DanfeJanela, DoubleClickOnARowPrintsThatRowsInvoiceWithTheWindowsSettings
   ASSERT_TRUE(QTest::qWaitFor([this] { return layout_.chamadas.size() == 2; }, 30000));
   EXPECT_EQ(layout_.chamadas[1].nfe->infNFe.ID, "NFe26180875335849000115550010000016871192213331");
   EXPECT_TRUE(layout_.chamadas[1].ultimaNota);
+}
+
+// The user double-clicks a row whose read waits at the server (another session locks
+// the table), then another row. Whatever becomes of the first read, a late answer or an
+// error, only the last row's invoice is printed (a preview of the first would open over
+// it), and the busy cursor shows until then.
+TEST_F(DanfeJanela, OfTwoDoubleClicksOnlyTheLastRowIsPrinted) {
+  Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);
+  Guardar(Ler(kNota47428), "35180834128745000152550010000474281920007498", 47428);
+  struct Caso {
+    const char* nome;
+    bool primeiraFalha;
+  };
+  const Caso casos[] = {{"the first read answers late", false}, {"the first read fails", true}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    dialogos_.caixas.clear();
+    Abrir();
+    ASSERT_EQ(Grade()->model()->rowCount(), 2);
+    layout_.chamadas.clear();
+    {
+      archive::teste::TravaDeOutraSessao trava(
+          banco_->Configuracao(), {"LOCK TABLES CadXML WRITE"}, std::chrono::seconds(60));
+      ClicarDuasVezesNaLinha(1);
+      qlonglong sessao = 0;
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&sessao] {
+            QSqlQuery leitura = Executar(
+                Db(), "SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
+                      "INFO LIKE 'SELECT ArqXML%'");
+            if (leitura.next()) sessao = leitura.value(0).toLongLong();
+            return sessao != 0;
+          },
+          30000));
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      EXPECT_TRUE(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+
+      ClicarDuasVezesNaLinha(0);
+      if (caso.primeiraFalha) Executar(Db(), QStringLiteral("KILL QUERY %1").arg(sessao));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+          return !layout_.chamadas.empty() &&
+                 layout_.chamadas.back().nfe->infNFe.ID ==
+                     "NFe26180875335849000115550010000016871192213331";
+        },
+        30000));
+    QTest::qWait(300);  // room for an answer that should not come
+    EXPECT_EQ(layout_.chamadas.size(), 1u);
+    EXPECT_TRUE(dialogos_.caixas.empty()) << dialogos_.caixas.front();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
 }
 
 TEST_F(DanfeJanela, DoubleClickOnATitlePrintsTheCurrentRow) {

@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <chrono>
+#include <iostream>
 
 #include "app/janela_teste.h"
+#include "archive/trava_de_outra_sessao.h"
 
 namespace app::teste {
 namespace {
@@ -25,6 +28,8 @@ using archive::teste::Executar;
 
 const std::string kSenhaCerta = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 const std::string kSenhaErrada = "nao-e-esta";
+const QString kNota1687 = QStringLiteral(
+    QUELTRA_FIXTURES_DIR "/nfe/26180875335849000115550010000016871192213331-nfe.xml");
 
 class InicioJanela : public ::testing::Test {
  protected:
@@ -157,25 +162,40 @@ TEST_F(InicioJanela, KeepsAnExistingTableAndShowsItsRowsByNumber) {
   EXPECT_TRUE(janela->findChild<QPlainTextEdit*>("memLista")->toPlainText().isEmpty());
 }
 
-// On a large archive an old table's migration takes minutes. Here a reader holds the
-// table so the migration waits as long as the test wants: the window says what it
-// waits for, stays usable, and closing it stops the migration at the server, leaving
-// the table as it was for the next start to migrate.
-TEST_F(InicioJanela, AMigrationIsShownAndClosingTheWindowStopsItForTheNextStart) {
-  const QString nome = QStringLiteral("leitor_inicio");
-  QSqlDatabase leitor = archive::AbrirConexao(banco_->Configuracao(), nome);
-  auto tipoArqXML = [&leitor] {
-    QSqlQuery coluna = Executar(leitor, "SHOW COLUMNS FROM CadXML LIKE 'ArqXML'");
-    return coluna.next() ? coluna.value(1).toString().toLower() : QString();
-  };
-  Executar(leitor, "DROP TABLE IF EXISTS CadXML");
-  Executar(leitor,
-           "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT,            ArqXML BLOB, "
-           "Chave VARCHAR(45),   UF INT(2),  AnoMes INT(4), CNPJ VARCHAR(20),   NumNota INT, "
-           "PRIMARY KEY (CodXML)) ENGINE = MyISAM ROW_FORMAT = DEFAULT  ");
-  Executar(leitor, "INSERT INTO CadXML (Chave, NumNota) VALUES ('k1', 1)");
-  ASSERT_TRUE(leitor.transaction());
-  Executar(leitor, "SELECT COUNT(*) FROM CadXML");  // held until the commit
+// The table as an older program left it, and the step of the migration it leads to.
+struct PassoMigracao {
+  const char* nome;
+  const char* tabela;
+};
+
+void PrintTo(const PassoMigracao& passo, std::ostream* saida) { *saida << passo.nome; }
+
+class MigracaoJanela : public InicioJanela, public ::testing::WithParamInterface<PassoMigracao> {
+ protected:
+  // What SHOW CREATE TABLE says: the columns, their types and every key.
+  static QString Criacao(QSqlDatabase db) {
+    QSqlQuery criacao = Executar(db, "SHOW CREATE TABLE CadXML");
+    return criacao.next() ? criacao.value(1).toString() : QString();
+  }
+};
+
+// On a large archive an old table's migration takes minutes. Here another session
+// holds the table (a transaction that read it: its metadata lock holds every ALTER),
+// so the migration waits at the step the table leads it to, for as long as the test
+// wants: the window says what it waits for, stays usable, and closing it ends the
+// migration at the server at once, whichever step it was at, leaving the table as it
+// was for the next start to migrate.
+TEST_P(MigracaoJanela, IsShownAndClosingTheWindowStopsItAtOnceForTheNextStart) {
+  const QString nome = QStringLiteral("verificacao_inicio");
+  QSqlDatabase db = archive::AbrirConexao(banco_->Configuracao(), nome);
+  Executar(db, "DROP TABLE IF EXISTS CadXML");
+  Executar(db, GetParam().tabela);
+  Executar(db, "INSERT INTO CadXML (Chave, NumNota) VALUES ('k1', 1)");
+  const QString antes = Criacao(db);
+  // Lets go by itself well after the close would have ended.
+  archive::teste::TravaDeOutraSessao leitor(
+      banco_->Configuracao(), {"START TRANSACTION", "SELECT COUNT(*) FROM CadXML"},
+      std::chrono::seconds(30));
 
   Configurar(kSenhaCerta, kSenhaCerta);
   auto janela = NovaJanela(Pasta(), dialogos_);
@@ -190,23 +210,132 @@ TEST_F(InicioJanela, AMigrationIsShownAndClosingTheWindowStopsItForTheNextStart)
   EXPECT_EQ(janela->EstadoInicio(), TForm1::Inicio::Conectando);
   // The window answers meanwhile.
   ListarUmaPasta(*janela);
+  // The migration reaches its step and waits there.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&db] {
+        return archive::teste::Escalar(
+                   db, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = "
+                       "DATABASE() AND STATE = 'Waiting for table metadata lock'") > 0;
+      },
+      30000));
 
   QElapsedTimer relogio;
   relogio.start();
   janela.reset();
-  EXPECT_LT(relogio.elapsed(), 10000);
-  ASSERT_TRUE(leitor.commit());
-  EXPECT_EQ(tipoArqXML(), "blob");
+  const qint64 ms = relogio.elapsed();
+  std::cout << "closed in " << ms << " ms\n";
+  EXPECT_LT(ms, 8000);
+  leitor.Soltar();
+  EXPECT_EQ(Criacao(db).toStdString(), antes.toStdString());
   EXPECT_TRUE(dialogos_.caixas.empty());
 
   auto seguinte = NovaJanela(Pasta(), dialogos_);
   ASSERT_EQ(Iniciar(*seguinte), TForm1::Inicio::Pronto);
-  EXPECT_EQ(tipoArqXML(), "longblob");
+  QSqlQuery coluna = Executar(db, "SHOW COLUMNS FROM CadXML LIKE 'ArqXML'");
+  ASSERT_TRUE(coluna.next());
+  EXPECT_EQ(coluna.value(1).toString().toLower(), "longblob");
+  QSqlQuery indices = Executar(db, "SHOW INDEX FROM CadXML WHERE Seq_in_index = 1");
+  QStringList chaves;
+  while (indices.next()) {
+    chaves.append(indices.value("Key_name").toString() + ":" +
+                  indices.value("Column_name").toString() + ":" +
+                  indices.value("Non_unique").toString());
+  }
+  EXPECT_TRUE(chaves.contains("Busca:Chave:1")) << chaves.join(' ').toStdString();
+  EXPECT_TRUE(chaves.contains("Chave:Chave:0")) << chaves.join(' ').toStdString();
   EXPECT_FALSE(seguinte->findChild<QLabel*>("lblSituacao")->isVisible());
   EXPECT_EQ(seguinte->findChild<QProgressBar*>("Gauge1")->maximum(), 100);
   EXPECT_EQ(seguinte->findChild<QTableView*>("DBGrid1")->model()->rowCount(), 1);
   EXPECT_TRUE(dialogos_.caixas.empty());
-  leitor = {};
+  coluna = QSqlQuery();
+  indices = QSqlQuery();
+  db = {};
+  archive::FecharConexao(nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passos, MigracaoJanela,
+    ::testing::Values(
+        // The first program's table: BLOB, MyISAM, no keys.
+        PassoMigracao{"WidenArqXML",
+                      "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT,            ArqXML "
+                      "BLOB, Chave VARCHAR(45),   UF INT(2),  AnoMes INT(4), CNPJ VARCHAR(20),   "
+                      "NumNota INT, PRIMARY KEY (CodXML)) ENGINE = MyISAM ROW_FORMAT = DEFAULT  "},
+        // Made before the live search read its own index.
+        PassoMigracao{"AddBusca",
+                      "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
+                      "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), "
+                      "AnoMes INT(4), CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
+                      "PRIMARY KEY (CodXML), UNIQUE KEY Chave (Chave), KEY NumNota (NumNota)) "
+                      "ENGINE = InnoDB"},
+        // A plain key on Chave over distinct keys: a unique key never made.
+        PassoMigracao{"IndexChave",
+                      "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
+                      "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), "
+                      "AnoMes INT(4), CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
+                      "PRIMARY KEY (CodXML), KEY Chave (Chave), KEY NumNota (NumNota), "
+                      "KEY Busca (Chave, NumNota)) ENGINE = InnoDB"}),
+    [](const ::testing::TestParamInfo<PassoMigracao>& passo) {
+      return std::string(passo.param.nome);
+    });
+
+// The start-up held at its migration while the user lists a folder and presses
+// Importar: a box asks to wait and the window stays as it was; when the start-up ends,
+// the folder and the listed files are still there, ready to import.
+TEST_F(InicioJanela, WhatTheUserDidDuringStartUpSurvivesItsEnd) {
+  const QString nome = QStringLiteral("verificacao_inicio");
+  QSqlDatabase db = archive::AbrirConexao(banco_->Configuracao(), nome);
+  Executar(db, "DROP TABLE IF EXISTS CadXML");
+  Executar(db, "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML BLOB, "
+               "Chave VARCHAR(45), UF INT(2), AnoMes INT(4), CNPJ VARCHAR(20), NumNota INT, "
+               "PRIMARY KEY (CodXML)) ENGINE = MyISAM");
+  archive::teste::TravaDeOutraSessao leitor(
+      banco_->Configuracao(), {"START TRANSACTION", "SELECT COUNT(*) FROM CadXML"},
+      std::chrono::seconds(60));
+  Configurar(kSenhaCerta, kSenhaCerta);
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  janela->show();
+  ASSERT_EQ(janela->FormCreate(), TForm1::Inicio::Conectando);
+  auto* situacao = janela->findChild<QLabel*>("lblSituacao");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return situacao->text().contains("Atualizando"); }, 30000));
+
+  QTemporaryDir notas;
+  const QString arquivo = notas.path() + "/" + QFileInfo(kNota1687).fileName();
+  ASSERT_TRUE(QFile::copy(kNota1687, arquivo));
+  auto* pasta = janela->findChild<QLineEdit*>("edtDiretorio");
+  auto* lista = janela->findChild<QPlainTextEdit*>("memLista");
+  auto* importar = janela->findChild<QPushButton*>("Button3");
+  auto* barra = janela->findChild<QProgressBar*>("Gauge1");
+  pasta->setText(notas.path());
+  QTest::mouseClick(janela->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  ASSERT_EQ(lista->toPlainText(), arquivo);
+
+  QTest::mouseClick(importar, Qt::LeftButton);
+  const Caixa aguarde{Caixa::Tipo::Erro, Icone::Erro,
+                      "Aguarde: a conexão com o banco de dados ainda está sendo preparada."};
+  EXPECT_EQ(dialogos_.caixas, std::vector<Caixa>{aguarde});
+  EXPECT_TRUE(importar->isEnabled());
+  EXPECT_EQ(barra->maximum(), 0);  // still the start-up's busy bar
+  EXPECT_FALSE(lista->isReadOnly());
+
+  leitor.Soltar();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return janela->EstadoInicio() == TForm1::Inicio::Pronto && !janela->BuscaPendente();
+      },
+      30000));
+  EXPECT_EQ(pasta->text().toStdString(), notas.path().toStdString());
+  EXPECT_EQ(lista->toPlainText().toStdString(), arquivo.toStdString());
+  EXPECT_TRUE(importar->isEnabled());
+
+  QTest::mouseClick(importar, Qt::LeftButton);
+  ASSERT_TRUE(EsperarOcioso(*janela));
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{aguarde, Mensagem(Icone::Informacao,
+                                                  "Importação concluída com sucesso")}));
+  EXPECT_EQ(archive::teste::Escalar(db, "SELECT COUNT(*) FROM CadXML"), 1);
+  janela.reset();
+  db = {};
   archive::FecharConexao(nome);
 }
 

@@ -14,6 +14,7 @@
 #include <QSqlError>
 
 #include "archive/busca.h"
+#include "archive/parada.h"
 #include "servidor_privado.h"
 
 namespace archive {
@@ -105,6 +106,21 @@ TEST_F(ReconexaoTest, AStatementTheServerRefusesRunsOnceAndKeepsItsError) {
         << erro.what();
   }
   EXPECT_EQ(execucoes, 1);
+}
+
+// A worker told to stop (its window closes) must not open the connection again: it
+// would wait on the server once more, and the window with it.
+TEST_F(ReconexaoTest, AConnectionWhoseParadaWasAskedIsNotReopened) {
+  auto parada = std::make_shared<Parada>();
+  QSqlDatabase db = AbrirConexao(config_, "reconexao_parada", parada);
+  ASSERT_EQ(LerPagina(db, std::nullopt, {}, 100).linhas.size(), 40u);
+  servidor_->Parar();
+  servidor_->Iniciar();
+  parada->Pedir();
+  EXPECT_THROW(LerPagina(db, std::nullopt, {}, 100), ErroConexaoPerdida);
+  EXPECT_FALSE(db.isOpen());
+  db = {};
+  FecharConexao("reconexao_parada");
 }
 
 // A hung server: the connection stays open and nothing answers. Without a read time
