@@ -135,7 +135,11 @@ class Importacao {
                        Megabytes(limitePacote_) + ")",
                    false);
           } else {
-            if (!pendentes_.empty() && bytesPendentes_ + bytes > orcamentoPorInsert_) Escrever();
+            if (!pendentes_.empty() && bytesPendentes_ + bytes > orcamentoPorInsert_) {
+              Escrever();
+              // The import stopped at an earlier file: this one is not stored.
+              if (parar_) break;
+            }
             pendentes_.push_back({i, std::move(*c), std::move(xml)});
             bytesPendentes_ += bytes;
             vistas_.insert(pendentes_.back().colunas.chave);
