@@ -346,18 +346,23 @@ class Importacao {
       throw ErroConexaoPerdida(erro.Detalhe());
     }
     if (sessaoAntiga <= 0) return;
+    // Without knowing the old session gone, nothing may be sent: the import stops.
+    const auto semCerteza = [](const QSqlQuery& consulta) {
+      throw ErroConexaoPerdida("a sessão anterior não pôde ser encerrada no servidor: " +
+                               consulta.lastError().text().toStdString());
+    };
     QSqlQuery consulta(db_);
     // A session the server closed itself is unknown to it (1094): nothing to end.
     if (!consulta.exec(QStringLiteral("KILL CONNECTION %1").arg(sessaoAntiga)) &&
         consulta.lastError().nativeErrorCode() != QLatin1String("1094"))
-      LancarErro(consulta);
+      semCerteza(consulta);
     QElapsedTimer espera;
     espera.start();
     for (;;) {
       if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?")))
-        LancarErro(consulta);
+        semCerteza(consulta);
       consulta.addBindValue(sessaoAntiga);
-      if (!consulta.exec() || !consulta.next()) LancarErro(consulta);
+      if (!consulta.exec() || !consulta.next()) semCerteza(consulta);
       if (consulta.value(0).toLongLong() == 0) return;
       // Rolling back a large statement takes a while; one that never ends would leave
       // the keys' state unknown, so the import stops there instead.
