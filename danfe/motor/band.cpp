@@ -23,8 +23,9 @@ double Band::MeasuredHeight(FontBook& fonts) const {
   return fitContent ? lowest : height + growth;
 }
 
-void Band::Render(std::vector<DrawOp>& ops, FontBook& fonts, QPointF origin, double printedHeight) const {
-  RenderTarget target{ops, fonts, origin, printedHeight - height};
+void Band::Render(std::vector<DrawOp>& ops, FontBook& fonts, QPointF origin, double printedHeight,
+                  QStringList* warnings) const {
+  RenderTarget target{ops, fonts, origin, printedHeight - height, warnings};
   for (const auto& control : controls_)
     if (control->visible) control->Render(target);
 }

@@ -65,8 +65,10 @@ class Band {
 
   // The height the band prints at with its controls as they are now.
   double MeasuredHeight(FontBook& fonts) const;
-  // Appends the band's drawing for a band placed at origin that prints printedHeight.
-  void Render(std::vector<DrawOp>& ops, FontBook& fonts, QPointF origin, double printedHeight) const;
+  // Appends the band's drawing for a band placed at origin that prints printedHeight,
+  // and what drawing had to change to warnings (when given).
+  void Render(std::vector<DrawOp>& ops, FontBook& fonts, QPointF origin, double printedHeight,
+              QStringList* warnings = nullptr) const;
 
  private:
   std::vector<std::unique_ptr<Control>> controls_;

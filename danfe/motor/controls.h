@@ -39,6 +39,13 @@ struct RenderTarget {
   FontBook& fonts;
   QPointF origin;  // the band's top-left corner on the paper
   double growth;   // how much taller than designed the band prints
+  // What drawing changed from what the layout asked for (a text shortened, a font
+  // made smaller, a character replaced), in words for the user; null: not collected.
+  QStringList* warnings = nullptr;
+
+  void Warn(const QString& warning) const {
+    if (warnings != nullptr && !warnings->contains(warning)) warnings->append(warning);
+  }
 };
 
 class Control {

@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <variant>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct PreparedPage {
   int pageCount = 0;   // pages of that report
   std::vector<DrawOp> ops;
   std::vector<BandPlacement> bands;
+  // What drawing this page changed from what its layout asked for, once each.
+  QStringList warnings;
 
   // The placement of band on this page, or null when it did not print here.
   const BandPlacement* Find(const Band* band) const {
@@ -94,6 +97,16 @@ struct PreparedPage {
 struct PreparedDocument {
   std::vector<PreparedPage> pages;
   QString title;  // the first report's title: the print job's name
+
+  // The warnings of the pages of report (index in the job), each once, in page order.
+  QStringList Warnings(int report) const {
+    QStringList warnings;
+    for (const PreparedPage& page : pages)
+      if (page.report == report)
+        for (const QString& warning : page.warnings)
+          if (!warnings.contains(warning)) warnings.append(warning);
+    return warnings;
+  }
 };
 
 }  // namespace danfe::motor

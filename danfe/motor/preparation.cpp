@@ -58,7 +58,7 @@ class PageFiller {
 
   void Place(Band& band, double height, const PrintEvent& event) {
     const QPointF origin(area_.left(), y_);
-    band.Render(Page().ops, fonts_, origin, height);
+    band.Render(Page().ops, fonts_, origin, height, &Page().warnings);
     Page().bands.push_back(BandPlacement{&band, QRectF(origin, QSizeF(area_.width(), height))});
     y_ += height;
     if (band.afterPrint) band.afterPrint(band, event);
@@ -113,7 +113,7 @@ class PageFiller {
 
     if (report_.pageFinished) report_.pageFinished(report_, PageEvent{pageNumber_, Page()});
     std::vector<DrawOp> behind;
-    report_.PageControls().Render(behind, fonts_, area_.topLeft(), 0);
+    report_.PageControls().Render(behind, fonts_, area_.topLeft(), 0, &Page().warnings);
     if (!behind.empty()) {
       std::vector<DrawOp>& ops = Page().ops;
       ops.insert(ops.begin(), std::make_move_iterator(behind.begin()), std::make_move_iterator(behind.end()));
