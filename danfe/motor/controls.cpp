@@ -70,6 +70,87 @@ void WrapParagraph(const QString& paragraph, double width, const QFontMetricsF& 
   out.append(line);
 }
 
+// Wraps paragraph at its blanks only: false when a word alone is wider than width.
+bool WrapAtBlanks(const QString& paragraph, double width, const QFontMetricsF& metrics, QStringList& out) {
+  for (const QString& word : paragraph.split(QLatin1Char(' ')))
+    if (metrics.horizontalAdvance(word) > width + kFitSlack) return false;
+  WrapParagraph(paragraph, width, metrics, out);
+  return true;
+}
+
+double Widest(const QStringList& lines, const QFontMetricsF& metrics) {
+  double widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// line, or as much of it as fits in width followed by "…".
+QString Ellipsized(QString line, double width, const QFontMetricsF& metrics, bool always) {
+  const QChar ellipsis(0x2026);
+  if (!always && metrics.horizontalAdvance(line) <= width + kFitSlack) return line;
+  while (!line.isEmpty() && metrics.horizontalAdvance(line + ellipsis) > width + kFitSlack) line.chop(1);
+  while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+  return line + ellipsis;
+}
+
+// How a text drawn to fit its box came out.
+struct Fitted {
+  int font;
+  QStringList lines;
+  bool shrunk = false;
+  bool cut = false;
+};
+
+// The largest font of spec's face, not above spec.height nor below minimum, whose
+// lines keep within width; else the lines wrapped at blanks into room (when room holds
+// two lines or more); else, at minimum, the lines cut with "…".
+Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, double width, double room,
+                  int minimum) {
+  const int original = spec.height;
+  int id = fonts.Id(spec);
+  const double widest = Widest(lines, fonts.Entry(id).metrics);
+  if (widest <= width + kFitSlack) return Fitted{id, lines};
+  // Advances grow with the height: start from the estimate, one unit at a time down.
+  int height = std::min(original - 1, static_cast<int>(std::floor(original * width / widest)) + 1);
+  for (; height >= minimum; --height) {
+    spec.height = height;
+    id = fonts.Id(spec);
+    if (Widest(lines, fonts.Entry(id).metrics) <= width + kFitSlack) return Fitted{id, lines, true};
+  }
+  if (lines.size() == 1 && room > 0) {
+    for (height = original; height >= minimum; --height) {
+      spec.height = height;
+      id = fonts.Id(spec);
+      const FontEntry& entry = fonts.Entry(id);
+      if (2 * entry.lineHeight > room + kFitSlack) continue;
+      QStringList wrapped;
+      if (WrapAtBlanks(lines.front(), width, entry.metrics, wrapped) &&
+          static_cast<double>(wrapped.size()) * entry.lineHeight <= room + kFitSlack)
+        return Fitted{id, wrapped, height < original};
+    }
+  }
+  spec.height = std::min(original, minimum);
+  id = fonts.Id(spec);
+  Fitted cut{id, {}, original > minimum, true};
+  for (const QString& line : lines) cut.lines.append(Ellipsized(line, width, fonts.Entry(id).metrics, false));
+  return cut;
+}
+
+QString Quoted(const QString& text) {
+  constexpr qsizetype kShown = 60;
+  QString shown = text;
+  shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (shown.size() > kShown) shown = shown.left(kShown) + QChar(0x2026);
+  return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+void WarnFitted(const RenderTarget& target, const Fitted& fitted, const QString& text) {
+  if (fitted.cut)
+    target.Warn(QStringLiteral("Texto encurtado para caber no quadro: ") + Quoted(text));
+  else if (fitted.shrunk)
+    target.Warn(QStringLiteral("Fonte reduzida para caber no quadro: ") + Quoted(text));
+}
+
 }  // namespace
 
 int Control::FontId(FontBook& fonts, const FontSpec& spec) const {
@@ -101,18 +182,28 @@ double Label::ContentHeight(FontBook& fonts) const {
 }
 
 void Label::Render(RenderTarget& target) const {
-  const int fontId = FontId(target.fonts, font);
-  const FontEntry& entry = target.fonts.Entry(fontId);
-  const QStringList lines = SplitLines(text);
+  int fontId = FontId(target.fonts, font);
+  QStringList lines = SplitLines(text);
   QRectF box = Placed(target);
+  bool wrapped = false;
+  if (fitToBox && box.width() > 0) {
+    Fitted fitted = FitToWidth(target.fonts, font, lines, box.width(), wrapHeight, minimumHeight);
+    WarnFitted(target, fitted, text);
+    wrapped = fitted.lines.size() > lines.size();
+    fontId = fitted.font;
+    lines = std::move(fitted.lines);
+  }
+  const FontEntry& entry = target.fonts.Entry(fontId);
   const double blockHeight = static_cast<double>(lines.size()) * entry.lineHeight;
-  if (autoSize) {
-    const double w = TextWidth(target.fonts);
+  if (wrapped) {
+    box = QRectF(box.left(), box.bottom() - wrapHeight, box.width(), wrapHeight);
+  } else if (autoSize) {
+    const double w = fitToBox ? std::min(box.width(), Widest(lines, entry.metrics)) : TextWidth(target.fonts);
     box = QRectF(AlignedLeft(static_cast<int>(alignment), box.left(), box.width(), w), box.top(), w, blockHeight);
   }
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});
   double top = box.top();
-  if (alignment & Qt::AlignBottom) top = box.bottom() - blockHeight;
+  if (wrapped || (alignment & Qt::AlignBottom)) top = box.bottom() - blockHeight;
   else if (alignment & Qt::AlignVCenter) top = box.top() + (box.height() - blockHeight) / 2;
   for (const QString& line : lines) {
     if (!line.isEmpty())
@@ -146,19 +237,59 @@ double Memo::ContentHeight(FontBook& fonts) const {
 }
 
 void Memo::Render(RenderTarget& target) const {
-  const int fontId = FontId(target.fonts, font);
-  const double lineHeight = target.fonts.Entry(fontId).lineHeight;
-  const QStringList& lines = Lines(target.fonts);
+  int fontId = FontId(target.fonts, font);
+  const QStringList* lines = &Lines(target.fonts);
   QRectF box = Placed(target);
-  if (grows) box.setHeight(static_cast<double>(lines.size()) * lineHeight);
+  QStringList fitted;
+  if (fitToBox && !grows) {
+    const auto fits = [&](int id, const QStringList& wrapped) {
+      return static_cast<double>(wrapped.size()) * target.fonts.Entry(id).lineHeight <= box.height() + kFitSlack;
+    };
+    if (!fits(fontId, *lines)) {
+      FontSpec smaller = font;
+      bool done = false;
+      for (smaller.height = font.height - 1; smaller.height >= minimumHeight && !done; --smaller.height) {
+        const int id = target.fonts.Id(smaller);
+        QStringList wrapped;
+        for (const QString& paragraph : SplitLines(text)) {
+          if (wordWrap) WrapParagraph(paragraph, box.width(), target.fonts.Entry(id).metrics, wrapped);
+          else wrapped.append(paragraph);
+        }
+        if (fits(id, wrapped)) {
+          fontId = id;
+          fitted = std::move(wrapped);
+          done = true;
+          target.Warn(QStringLiteral("Fonte reduzida para caber no quadro: ") + Quoted(text));
+        }
+      }
+      if (!done) {
+        smaller.height = std::min(font.height, minimumHeight);
+        fontId = target.fonts.Id(smaller);
+        const FontEntry& entry = target.fonts.Entry(fontId);
+        for (const QString& paragraph : SplitLines(text)) {
+          if (wordWrap) WrapParagraph(paragraph, box.width(), entry.metrics, fitted);
+          else fitted.append(paragraph);
+        }
+        const auto shown = static_cast<qsizetype>(std::floor(box.height() / entry.lineHeight + kFitSlack));
+        if (shown > 0 && fitted.size() > shown) {
+          fitted.resize(shown);
+          fitted.back() = Ellipsized(fitted.back(), box.width(), entry.metrics, true);
+          target.Warn(QStringLiteral("Texto encurtado para caber no quadro: ") + Quoted(text));
+        }
+      }
+      lines = &fitted;
+    }
+  }
+  const double lineHeight = target.fonts.Entry(fontId).lineHeight;
+  if (grows) box.setHeight(static_cast<double>(lines->size()) * lineHeight);
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});
   const auto fitting = static_cast<qsizetype>(std::floor(box.height() / lineHeight + kFitSlack));
-  const qsizetype shown = std::min(lines.size(), fitting);
+  const qsizetype shown = std::min(lines->size(), fitting);
   for (qsizetype i = 0; i < shown; ++i) {
-    if (lines[i].isEmpty()) continue;
+    if ((*lines)[i].isEmpty()) continue;
     const QRectF lineRect(box.left(), box.top() + static_cast<double>(i) * lineHeight, box.width(),
                           lineHeight);
-    AddText(target, lineRect, lines[i], fontId, color, alignment);
+    AddText(target, lineRect, (*lines)[i], fontId, color, alignment);
   }
 }
 

@@ -33,6 +33,10 @@ enum class VerticalAnchor {
   Stretch,  // top stays, bottom keeps its distance to the band's bottom
 };
 
+// The smallest font height (units) a text is made to fit a box with: 4.5 pt, what a
+// DANFE's smallest captions already use.
+inline constexpr int kMinimumLegibleHeight = 6;
+
 // Where a control draws: the page's operation list and the band's growth.
 struct RenderTarget {
   std::vector<DrawOp>& ops;
@@ -87,6 +91,13 @@ class Label : public Control {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
   // Width and height follow the text; left, right or centre (by alignment) stays put.
   bool autoSize = false;
+  // Keeps the text inside rect.width() (also when autoSize): a wider text is drawn in
+  // a smaller font, down to minimumHeight; then, when wrapHeight leaves room for more
+  // lines above the box's bottom, wrapped at its blanks; only then cut with "…".
+  // Each change is a warning: the paper no longer shows the text as the layout set it.
+  bool fitToBox = false;
+  int minimumHeight = kMinimumLegibleHeight;
+  double wrapHeight = 0;  // room for wrapped lines, ending at rect's bottom; 0: none
 
   double ContentHeight(FontBook& fonts) const override;
   void Render(RenderTarget& target) const override;
@@ -107,6 +118,11 @@ class Memo : public Control {
   Qt::Alignment alignment = Qt::AlignLeft;  // horizontal only
   bool wordWrap = true;
   bool grows = false;  // height follows the lines (and the band grows with it)
+  // A memo that does not grow and has more lines than its height shows is drawn in a
+  // smaller font, down to minimumHeight, and only then its last line is cut with "…";
+  // each a warning.
+  bool fitToBox = false;
+  int minimumHeight = kMinimumLegibleHeight;
 
   // The lines the memo prints, wrapped to rect.width(); cached until text, width or
   // font change.

@@ -1,12 +1,100 @@
 #include "danfe/motor/preparation.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "danfe/motor/fonts.h"
 
 namespace danfe::motor {
 
 namespace {
+
+// Heights are sums of floats: this close counts as fitting.
+constexpr double kSlack = 1e-6;
+
+// The vertical extent of what must not be cut (a text line, a picture, barcode bars);
+// empty for lines and frames, which can be.
+std::pair<double, double> Unbreakable(const DrawOp& op) {
+  if (const auto* text = std::get_if<TextOp>(&op)) return {text->rect.top(), text->rect.bottom()};
+  if (const auto* image = std::get_if<ImageOp>(&op)) return {image->clip.top(), image->clip.bottom()};
+  if (const auto* bars = std::get_if<BarsOp>(&op)) {
+    double top = 0, bottom = 0;
+    for (size_t i = 0; i < bars->bars.size(); ++i) {
+      top = i == 0 ? bars->bars[i].top() : std::min(top, bars->bars[i].top());
+      bottom = i == 0 ? bars->bars[i].bottom() : std::max(bottom, bars->bars[i].bottom());
+    }
+    return {top, bottom};
+  }
+  return {0, 0};
+}
+
+// The lowest y in (from, limit] that no unbreakable drawing crosses; from when none.
+double SafeCut(const std::vector<DrawOp>& ops, double from, double limit) {
+  double cut = limit;
+  for (bool moved = true; moved && cut > from + kSlack;) {
+    moved = false;
+    for (const DrawOp& op : ops) {
+      const auto [top, bottom] = Unbreakable(op);
+      if (top < cut - kSlack && bottom > cut + kSlack) {
+        cut = top;
+        moved = true;
+      }
+    }
+  }
+  return std::max(cut, from);
+}
+
+// What of op lies in the strip [from, to] of a band's drawing; nothing when none does.
+// Texts, pictures and bars go whole to the strip their top is in; lines and boxes are
+// cut to the strip, a box keeping all its sides so it closes on both pages.
+std::optional<DrawOp> PartOf(const DrawOp& op, double from, double to) {
+  auto starts = [&](double top) { return top >= from - kSlack && top < to - kSlack; };
+  if (const auto* line = std::get_if<LineOp>(&op)) {
+    double y1 = line->line.y1(), y2 = line->line.y2();
+    const double low = std::min(y1, y2), high = std::max(y1, y2);
+    if (high < from - kSlack || low > to + kSlack) return std::nullopt;
+    if (low == high) return op;  // a horizontal line on the cut closes both parts
+    LineOp part = *line;
+    const double ta = std::clamp((from - y1) / (y2 - y1), 0.0, 1.0);
+    const double tb = std::clamp((to - y1) / (y2 - y1), 0.0, 1.0);
+    part.line = QLineF(line->line.pointAt(std::min(ta, tb)), line->line.pointAt(std::max(ta, tb)));
+    if (part.line.length() <= kSlack) return std::nullopt;
+    return part;
+  }
+  if (const auto* rect = std::get_if<RectOp>(&op)) {
+    if (rect->rect.bottom() < from - kSlack || rect->rect.top() > to + kSlack) return std::nullopt;
+    RectOp part = *rect;
+    part.rect.setTop(std::max(rect->rect.top(), from));
+    part.rect.setBottom(std::min(rect->rect.bottom(), to));
+    if (part.rect.height() <= kSlack && rect->rect.height() > kSlack) return std::nullopt;
+    return part;
+  }
+  if (starts(Unbreakable(op).first)) return op;
+  return std::nullopt;
+}
+
+void MoveDown(DrawOp& op, double dy) {
+  std::visit(
+      [dy](auto& o) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, TextOp>) {
+          o.rect.translate(0, dy);
+          o.baseline.ry() += dy;
+        } else if constexpr (std::is_same_v<T, LineOp>) {
+          o.line.translate(0, dy);
+        } else if constexpr (std::is_same_v<T, RectOp>) {
+          o.rect.translate(0, dy);
+        } else if constexpr (std::is_same_v<T, ImageOp>) {
+          o.target.translate(0, dy);
+          o.clip.translate(0, dy);
+        } else {
+          for (QRectF& bar : o.bars) bar.translate(0, dy);
+        }
+      },
+      op);
+}
 
 // Lays out one report, appending its pages to a document.
 class PageFiller {
@@ -87,6 +175,7 @@ class PageFiller {
     }
     limit_ = area_.bottom() - reserved;
     if (titlesDone_) PrintColumnHeaders();
+    flowTop_ = y_;
   }
 
   void PrintColumnHeaders() {
@@ -120,18 +209,67 @@ class PageFiller {
     }
   }
 
-  // A title, detail or summary band: on this page when it fits, else whole on the next.
+  // A title, detail or summary band: on this page when it fits, else whole on the next;
+  // one taller than a whole page's room is split between pages (a legal document may
+  // not lose its tail).
   void Flow(Band& band, int record) {
     PrintEvent event{pageNumber_, record};
     if (!Ask(band, event)) return;
     const double height = band.MeasuredHeight(fonts_);
-    if (flowed_ && y_ + height > limit_) {
+    if (flowed_ && y_ + height > limit_ + kSlack && height <= limit_ - flowTop_ + kSlack) {
       FinishPage();
       StartPage();
       event.pageNumber = pageNumber_;
     }
-    Place(band, height, event);
+    if (y_ + height <= limit_ + kSlack) Place(band, height, event);
+    else PlaceSplit(band, height, event);
     flowed_ = true;
+  }
+
+  // Prints band over as many pages as it needs, each part cut where no text, picture
+  // or barcode crosses the cut; frames and lines crossing it are closed on both sides.
+  void PlaceSplit(Band& band, double height, PrintEvent& event) {
+    std::vector<DrawOp> ops;
+    band.Render(ops, fonts_, QPointF(area_.left(), 0), height, &Page().warnings);
+    double done = 0;
+    for (;;) {
+      const double room = limit_ - y_;
+      if (height - done <= room + kSlack) {
+        PlacePart(band, ops, done, height);
+        break;
+      }
+      double cut = SafeCut(ops, done, done + room);
+      if (cut <= done + kSlack) {
+        if (flowed_) {  // nothing fits under what the page holds: start on a fresh page
+          FinishPage();
+          StartPage();
+          event.pageNumber = pageNumber_;
+          flowed_ = false;
+          continue;
+        }
+        cut = done + room;  // a single line taller than a page: cut it
+      }
+      PlacePart(band, ops, done, cut);
+      flowed_ = true;
+      FinishPage();
+      StartPage();
+      event.pageNumber = pageNumber_;
+      done = cut;
+    }
+    if (band.afterPrint) band.afterPrint(band, event);
+  }
+
+  // Draws the part [from, to) of a band's drawing (y from the band's top) at y_.
+  void PlacePart(const Band& band, const std::vector<DrawOp>& ops, double from, double to) {
+    const double shift = y_ - from;
+    std::vector<DrawOp>& page = Page().ops;
+    for (const DrawOp& op : ops)
+      if (std::optional<DrawOp> part = PartOf(op, from, to)) {
+        MoveDown(*part, shift);
+        page.push_back(std::move(*part));
+      }
+    Page().bands.push_back(BandPlacement{&band, QRectF(QPointF(area_.left(), y_), QSizeF(area_.width(), to - from))});
+    y_ += to - from;
   }
 
   Report& report_;
@@ -145,6 +283,7 @@ class PageFiller {
   double y_ = 0;      // top of the next band on the page
   double limit_ = 0;  // lowest bottom a flowing band may reach on the page
   bool flowed_ = false;  // a title, detail or summary band is on the page
+  double flowTop_ = 0;   // where the page's first title, detail or summary band starts
   bool titlesDone_ = false;
   bool columnHeadersDone_ = false;
   std::vector<Footer> footers_;

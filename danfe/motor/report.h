@@ -6,8 +6,8 @@
 // the column headers; the detail bands of each SubDetail, record by record; after the
 // last record the summaries. Page footers are measured when the page starts and their
 // room is kept free; a band that does not fit above that room goes whole to the next
-// page (a band taller than a page prints cut on a page of its own). Pages are numbered
-// from 1 within each report.
+// page, and one taller than a page's room is split over pages between its text lines.
+// Pages are numbered from 1 within each report.
 #pragma once
 
 #include <QMarginsF>

@@ -107,6 +107,100 @@ TEST(Memo, ChangingTheTextWrapsAgain) {
   EXPECT_EQ(memo.Lines(FontBook::Instance()).size(), 2u);
 }
 
+// A text wider than its box: Mono at 10 units is 6 units a character, at the 6-unit
+// floor 3.6, so a box of 10 characters takes 16 at the floor.
+struct CasoCaixa {
+  const char* nome;
+  QString texto;
+  double wrapHeight;   // room for wrapped lines, units
+  int alturaEsperada;  // font height the text is drawn at
+  int linhas;          // lines drawn
+  const char* aviso;   // start of the warning; empty: none
+};
+
+void PrintTo(const CasoCaixa& caso, std::ostream* os) { *os << caso.nome; }
+
+class TextoNaCaixa : public ::testing::TestWithParam<CasoCaixa> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TextoNaCaixa,
+    ::testing::Values(
+        CasoCaixa{"cabe", QStringLiteral("1.234,56"), 0, 10, 1, ""},
+        CasoCaixa{"valor_encolhe_inteiro", QStringLiteral("9.999.999.999,99"), 0, 6, 1, "Fonte reduzida"},
+        CasoCaixa{"texto_quebra_onde_ha_espaco", QStringLiteral("RUA DAS FLORES 12"), 30, 10, 2, ""},
+        CasoCaixa{"texto_encolhe_e_quebra", QStringLiteral("RUA DAS FLORES AMARELAS 12"), 14, 6, 2,
+                  "Fonte reduzida"},
+        CasoCaixa{"sem_espaco_corta_com_reticencias", QStringLiteral("RUA DAS FLORES AMARELAS DO CAMPO"), 0, 6,
+                  1, "Texto encurtado"}),
+    [](const ::testing::TestParamInfo<CasoCaixa>& caso) { return std::string(caso.param.nome); });
+
+TEST_P(TextoNaCaixa, NeverCrossesTheBoxAndSaysWhatItChanged) {
+  const CasoCaixa& caso = GetParam();
+  Label rotulo(QRectF(0, 50, 10 * kCaractere, 12), caso.texto);
+  rotulo.font = Mono();
+  rotulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  rotulo.fitToBox = true;
+  rotulo.wrapHeight = caso.wrapHeight;
+  std::vector<DrawOp> ops;
+  QStringList avisos;
+  RenderTarget target{ops, FontBook::Instance(), QPointF(100, 200), 0, &avisos};
+  rotulo.Render(target);
+
+  const auto textos = TextosDe(ops);
+  ASSERT_EQ(textos.size(), static_cast<size_t>(caso.linhas));
+  QStringList desenhado;
+  for (const TextOp* texto : textos) {
+    const FontEntry& fonte = FontBook::Instance().Entry(texto->font);
+    EXPECT_EQ(fonte.font.pixelSize(), caso.alturaEsperada);
+    EXPECT_LE(fonte.metrics.horizontalAdvance(texto->text), 10 * kCaractere + 1e-6) << texto->text.toStdString();
+    EXPECT_GE(texto->baseline.x(), 100 - 1e-6);
+    EXPECT_LE(texto->rect.bottom(), 200 + 62 + 1e-6);
+    EXPECT_GE(texto->rect.top(), 200 + 62 - std::max(12.0, caso.wrapHeight) - 1e-6);
+    desenhado.append(texto->text);
+  }
+  if (std::string(caso.aviso).empty()) {
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('|')).toStdString();
+  } else {
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.front().startsWith(QLatin1String(caso.aviso))) << avisos.front().toStdString();
+  }
+  if (std::string(caso.aviso) == "Texto encurtado") {
+    EXPECT_TRUE(desenhado.back().endsWith(QChar(0x2026)));
+  } else {
+    EXPECT_EQ(desenhado.join(QLatin1Char(' ')), caso.texto);  // every character printed
+  }
+}
+
+TEST(Memo, ThatCannotGrowShrinksItsFontThenCutsItsLastLine) {
+  const QString texto = QStringLiteral("EMPRESA DE COMERCIO E INDUSTRIA DE PRODUTOS ALIMENTICIOS LTDA");
+  Memo memo(QRectF(0, 0, 20 * kCaractere, 2 * FontBook::Instance().Get(Mono()).lineHeight), texto);
+  memo.font = Mono();
+  memo.fitToBox = true;
+  std::vector<DrawOp> ops;
+  QStringList avisos;
+  RenderTarget target{ops, FontBook::Instance(), QPointF(0, 0), 0, &avisos};
+  memo.Render(target);
+  QStringList desenhado;
+  for (const TextOp* linha : TextosDe(ops)) {
+    EXPECT_LE(linha->rect.bottom(), memo.rect.bottom() + 1e-6);
+    desenhado.append(linha->text);
+  }
+  EXPECT_EQ(desenhado.join(QLatin1Char(' ')), texto);
+  ASSERT_EQ(avisos.size(), 1);
+  EXPECT_TRUE(avisos.front().startsWith(QLatin1String("Fonte reduzida")));
+
+  memo.text = texto + QLatin1Char(' ') + texto + QLatin1Char(' ') + texto;
+  ops.clear();
+  avisos.clear();
+  memo.Render(target);
+  const auto linhas = TextosDe(ops);
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_TRUE(linhas.back()->text.endsWith(QChar(0x2026)));
+  EXPECT_LE(linhas.back()->rect.bottom(), memo.rect.bottom() + 1e-6);
+  ASSERT_EQ(avisos.size(), 1);
+  EXPECT_TRUE(avisos.front().startsWith(QLatin1String("Texto encurtado")));
+}
+
 struct CasoAutoTamanho {
   const char* nome;
   Qt::Alignment alinhamento;

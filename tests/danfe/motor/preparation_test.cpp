@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPaginas{"pagina_1_guarda_o_rodape", 100, 20, 0, {8, 10, 2}},
         CasoPaginas{"titulo_so_na_primeira", 100, 20, 100, {7, 10, 3}},
         CasoPaginas{"item_que_enche_a_pagina_exatamente", 221, 9, 0, {4, 4, 1}},
-        CasoPaginas{"item_maior_que_a_pagina_vai_sozinho", 1200, 2, 0, {1, 1}}),
+        // Split where it reaches the page's limit: item 2 starts under item 1's tail.
+        CasoPaginas{"item_maior_que_a_pagina_continua_na_seguinte", 1200, 2, 0, {1, 1, 0}}),
     [](const ::testing::TestParamInfo<CasoPaginas>& caso) { return std::string(caso.param.nome); });
 
 TEST_P(ItensEmPaginas, ItemsFlowInOrderWithHeadersOnEveryPageAndTheFooterOnTheFirst) {
@@ -100,9 +101,7 @@ TEST_P(ItensEmPaginas, ItemsFlowInOrderWithHeadersOnEveryPageAndTheFooterOnTheFi
     const double limite = page.pageNumber == 1 ? 1123 - 169 : 1123;
     for (const BandPlacement& placement : page.bands) {
       if (placement.band != &relatorio.item) continue;
-      if (caso.alturaItem <= 1053) {
-        EXPECT_LE(placement.rect.bottom(), limite);
-      }
+      EXPECT_LE(placement.rect.bottom(), limite + 1e-9);
     }
     for (const QString& texto : Textos(page).filter(QStringLiteral("item ")))
       EXPECT_EQ(texto, QStringLiteral("item %1").arg(proximo++));
@@ -111,6 +110,46 @@ TEST_P(ItensEmPaginas, ItemsFlowInOrderWithHeadersOnEveryPageAndTheFooterOnTheFi
     }
   }
   EXPECT_EQ(proximo, caso.itens + 1);
+}
+
+// A band taller than a page (a long continuation text, a carrier of many volumes)
+// goes on over the next pages, cut between lines, its frame closed on every page.
+TEST(Preparacao, BandTallerThanAPageContinuesOnTheNextPagesCutBetweenLines) {
+  RelatorioTeste relatorio(12, 3);
+  Band& longa = relatorio.report.AddBand(BandKind::Summary, 40);
+  Memo* memo = longa.Add<Memo>(QRectF(10, 10, 600, 12), QString());
+  memo->grows = true;
+  QStringList linhas;
+  for (int i = 1; i <= 150; ++i) linhas.append(QStringLiteral("linha %1").arg(i));
+  memo->text = linhas.join(QLatin1Char('\n'));
+  Frame* moldura = longa.Add<Frame>(QRectF(0, 5, 700, 30));
+  moldura->anchor = VerticalAnchor::Stretch;
+
+  const PreparedDocument document = Prepare(relatorio.report);
+
+  ASSERT_GE(document.pages.size(), 2u);
+  int proxima = 1;
+  for (const PreparedPage& page : document.pages) {
+    SCOPED_TRACE(page.pageNumber);
+    const double limite = page.pageNumber == 1 ? 1123 - 169 : 1123;
+    for (const DrawOp& op : page.ops) {
+      if (const auto* texto = std::get_if<TextOp>(&op)) {
+        if (texto->text.startsWith(QStringLiteral("linha "))) {
+          EXPECT_LE(texto->rect.bottom(), limite + 1e-9) << texto->text.toStdString();
+          EXPECT_EQ(texto->text, QStringLiteral("linha %1").arg(proxima++));
+        }
+      }
+      if (const auto* caixa = std::get_if<RectOp>(&op)) {
+        EXPECT_EQ(caixa->sides, Frame::All);
+        EXPECT_LE(caixa->rect.bottom(), limite + 1e-9);
+      }
+    }
+    const BandPlacement* parte = page.Find(&longa);
+    if (parte) {
+      EXPECT_LE(parte->rect.bottom(), limite + 1e-9);
+    }
+  }
+  EXPECT_EQ(proxima, 151);
 }
 
 TEST(Preparacao, FooterAtTheBottomKeepsToTheBottomMargin) {
