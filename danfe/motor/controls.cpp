@@ -70,11 +70,32 @@ void WrapParagraph(const QString& paragraph, double width, const QFontMetricsF& 
   out.append(line);
 }
 
-// Wraps paragraph at its blanks only: false when a word alone is wider than width.
-bool WrapAtBlanks(const QString& paragraph, double width, const QFontMetricsF& metrics, QStringList& out) {
-  for (const QString& word : paragraph.split(QLatin1Char(' ')))
-    if (metrics.horizontalAdvance(word) > width + kFitSlack) return false;
-  WrapParagraph(paragraph, width, metrics, out);
+// Wraps paragraph at its blanks, and a run without blanks (a number, an e-mail) after
+// its separators ". , / - @": false when a piece alone is wider than width.
+bool WrapAtBreaks(const QString& paragraph, double width, const QFontMetricsF& metrics, QStringList& out) {
+  QStringList pieces;  // each ends where a line may break; blanks stay at their ends
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < paragraph.size(); ++i) {
+    const QChar c = paragraph.at(i);
+    if (c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('/') ||
+        c == QLatin1Char('-') || c == QLatin1Char('@')) {
+      pieces.append(paragraph.mid(start, i + 1 - start));
+      start = i + 1;
+    }
+  }
+  if (start < paragraph.size()) pieces.append(paragraph.mid(start));
+  QString line;
+  for (const QString& piece : pieces) {
+    if (metrics.horizontalAdvance(piece.trimmed()) > width + kFitSlack) return false;
+    const QString joined = line + piece;
+    if (line.isEmpty() || metrics.horizontalAdvance(joined.trimmed()) <= width + kFitSlack) {
+      line = joined;
+      continue;
+    }
+    out.append(line.trimmed());
+    line = piece;
+  }
+  if (!line.isEmpty()) out.append(line.trimmed());
   return true;
 }
 
@@ -102,8 +123,8 @@ struct Fitted {
 };
 
 // The largest font of spec's face, not above spec.height nor below minimum, whose
-// lines keep within width; else the lines wrapped at blanks into room (when room holds
-// two lines or more); else, at minimum, the lines cut with "…".
+// lines keep within width; else the lines wrapped at blanks and separators into room
+// (when room holds two lines or more); else, at minimum, the lines cut with "…".
 Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, double width, double room,
                   int minimum) {
   const int original = spec.height;
@@ -124,7 +145,7 @@ Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, doub
       const FontEntry& entry = fonts.Entry(id);
       if (2 * entry.lineHeight > room + kFitSlack) continue;
       QStringList wrapped;
-      if (WrapAtBlanks(lines.front(), width, entry.metrics, wrapped) &&
+      if (WrapAtBreaks(lines.front(), width, entry.metrics, wrapped) &&
           static_cast<double>(wrapped.size()) * entry.lineHeight <= room + kFitSlack)
         return Fitted{id, wrapped, height < original};
     }
@@ -178,6 +199,10 @@ double Label::TextWidth(FontBook& fonts) const {
 
 double Label::ContentHeight(FontBook& fonts) const {
   if (!autoSize) return rect.height();
+  if (fitToBox && rect.width() > 0) {
+    const Fitted fitted = FitToWidth(fonts, font, SplitLines(text), rect.width(), WrapRoom(), minimumHeight);
+    return static_cast<double>(fitted.lines.size()) * fonts.Entry(fitted.font).lineHeight;
+  }
   return static_cast<double>(text.count(QLatin1Char('\n')) + 1) * fonts.Entry(FontId(fonts, font)).lineHeight;
 }
 
@@ -187,7 +212,7 @@ void Label::Render(RenderTarget& target) const {
   QRectF box = Placed(target);
   bool wrapped = false;
   if (fitToBox && box.width() > 0) {
-    Fitted fitted = FitToWidth(target.fonts, font, lines, box.width(), wrapHeight, minimumHeight);
+    Fitted fitted = FitToWidth(target.fonts, font, lines, box.width(), WrapRoom(), minimumHeight);
     WarnFitted(target, fitted, text);
     wrapped = fitted.lines.size() > lines.size();
     fontId = fitted.font;
@@ -195,7 +220,7 @@ void Label::Render(RenderTarget& target) const {
   }
   const FontEntry& entry = target.fonts.Entry(fontId);
   const double blockHeight = static_cast<double>(lines.size()) * entry.lineHeight;
-  if (wrapped) {
+  if (wrapped && !autoSize) {
     box = QRectF(box.left(), box.bottom() - wrapHeight, box.width(), wrapHeight);
   } else if (autoSize) {
     const double w = fitToBox ? std::min(box.width(), Widest(lines, entry.metrics)) : TextWidth(target.fonts);
@@ -203,7 +228,7 @@ void Label::Render(RenderTarget& target) const {
   }
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});
   double top = box.top();
-  if (wrapped || (alignment & Qt::AlignBottom)) top = box.bottom() - blockHeight;
+  if ((wrapped && !autoSize) || (alignment & Qt::AlignBottom)) top = box.bottom() - blockHeight;
   else if (alignment & Qt::AlignVCenter) top = box.top() + (box.height() - blockHeight) / 2;
   for (const QString& line : lines) {
     if (!line.isEmpty())

@@ -19,6 +19,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 #include "danfe/motor/barcode.h"
@@ -93,8 +94,9 @@ class Label : public Control {
   bool autoSize = false;
   // Keeps the text inside rect.width() (also when autoSize): a wider text is drawn in
   // a smaller font, down to minimumHeight; then, when wrapHeight leaves room for more
-  // lines above the box's bottom, wrapped at its blanks; only then cut with "…".
-  // Each change is a warning: the paper no longer shows the text as the layout set it.
+  // lines above the box's bottom (or, autoSize, always: the label grows down), wrapped
+  // at its blanks and separators; only then cut with "…". A smaller font or a cut is a
+  // warning: the paper no longer shows the text as the layout set it.
   bool fitToBox = false;
   int minimumHeight = kMinimumLegibleHeight;
   double wrapHeight = 0;  // room for wrapped lines, ending at rect's bottom; 0: none
@@ -103,6 +105,9 @@ class Label : public Control {
   void Render(RenderTarget& target) const override;
   // Width of the widest line in font.
   double TextWidth(FontBook& fonts) const;
+
+ private:
+  double WrapRoom() const { return autoSize ? std::numeric_limits<double>::infinity() : wrapHeight; }
 };
 
 // Text wrapped at word boundaries into the control's width. Only whole lines print:

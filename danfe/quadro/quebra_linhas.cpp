@@ -18,10 +18,10 @@ void InsereLinhas(std::string_view texto, int largura, std::vector<std::string>&
   if (largura < 1) return;
   const std::size_t w = static_cast<std::size_t>(largura);
   const std::size_t total = nfe::ContarCaracteres(texto);
-  const std::size_t passos = std::max<std::size_t>(1, (total + w - 1) / w) + 20;
   std::size_t posicao = 1;  // in characters, 1-based, as the rule is stated
   std::string_view resto = texto;
-  for (std::size_t passo = 0; passo < passos && !resto.empty(); ++passo) {
+  // Each line takes at least one character, so this ends.
+  while (!resto.empty()) {
     const std::string_view pedaco = nfe::PrimeirosCaracteres(resto, w);
     std::string_view linha = pedaco;
     if (const std::size_t pontoVirgula = pedaco.find(';'); pontoVirgula != std::string_view::npos) {

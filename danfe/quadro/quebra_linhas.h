@@ -16,9 +16,8 @@ std::size_t BuscaDireita(char32_t c, std::string_view texto);
 // (and stays at its end); otherwise a line breaks after the last blank of the next
 // largura characters, or is cut hard at largura when they hold no blank, and the text
 // that fits whole (largura + 1 characters or fewer) goes as it is. One blank at the
-// start of a line is dropped, even when nothing else is left of it. A text needs at
-// most ceil(length / largura) lines; 20 more are allowed for the breaks, and text left
-// when they are used up is not placed. A width below 1 places nothing.
+// start of a line is dropped, even when nothing else is left of it. Every character
+// is placed, however many lines it takes. A width below 1 places nothing.
 void InsereLinhas(std::string_view texto, int largura, std::vector<std::string>& memo);
 
 }  // namespace danfe

@@ -109,9 +109,15 @@ Label* TfrlDANFeRLRetrato::Valor(Band& band, double x, double y, double largura,
   valor->font.height = 11;
   valor->font.bold = true;
   valor->alignment = alinhamento | Qt::AlignVCenter;
+  valor->fitToBox = true;
   Marcar(valor, ClasseFonte::Valor);
   return valor;
 }
+
+namespace {
+// A caption's room at the top of its row: one unit of margin and a line of 7 units.
+constexpr double kAlturaLegenda = 10;
+}  // namespace
 
 void TfrlDANFeRLRetrato::Dispor(GradeLinhas& grade, double a) {
   const double topoLinhas = grade.topoFrame + grade.inicioLinhas;
@@ -135,8 +141,11 @@ void TfrlDANFeRLRetrato::Dispor(GradeLinhas& grade, double a) {
   }
   for (const GradeLinhas::Celula& celula : grade.celulas) {
     if (celula.legenda) celula.legenda->rect.moveTop(topoLinha(celula.linha) + 1);
-    if (celula.valor)
+    if (celula.valor) {
       celula.valor->rect.moveTop(topoLinha(celula.linha + 1) - celula.valor->rect.height());
+      // A text too long for its row may take two lines between the caption and the row's line.
+      celula.valor->wrapHeight = std::max(0.0, a - kAlturaLegenda);
+    }
   }
   grade.band->height = grade.topoFrame + alturaFrame + 2;
 }

@@ -169,9 +169,11 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   std::array<motor::Label*, 5> valoresFatura{};
   motor::Frame* rliDuplicatas = nullptr;
   std::array<motor::Line*, 3> divisoresDuplicatas{};
-  std::array<motor::Label*, 60> rllFatNum{};
-  std::array<motor::Label*, 60> rllFatData{};
-  std::array<motor::Label*, 60> rllFatValor{};
+  // One label each per duplicata: 60 made with the form, rows of four more made for an
+  // invoice that has more (the schema allows 120).
+  std::vector<motor::Label*> rllFatNum;
+  std::vector<motor::Label*> rllFatData;
+  std::vector<motor::Label*> rllFatValor;
 
   // Tax totals.
   motor::Label* rllBaseICMS = nullptr;
@@ -269,6 +271,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarDestinatario();
   void CriarLocais();
   void CriarFatura();
+  void CriarDuplicata(int k);
   void CriarImposto();
   void CriarTransp();
   void CriarFaixas();

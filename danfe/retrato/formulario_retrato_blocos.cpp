@@ -101,6 +101,9 @@ void TfrlDANFeRLRetrato::PreencherLocais() {
   rllRetiradaEndereco->text = Q(EnderecoLocal(n.Retirada));
 }
 
+// Duplicatas the form is made with: fifteen rows of four.
+constexpr int kDuplicatasDoFormulario = 60;
+
 void TfrlDANFeRLRetrato::CriarFatura() {
   Band& b = *rlbFaturaReal;
   TituloBloco(b, 0, QStringLiteral("FATURA"));
@@ -128,21 +131,28 @@ void TfrlDANFeRLRetrato::CriarFatura() {
   }
   for (size_t i = 0; i < divisoresDuplicatas.size(); ++i)
     divisoresDuplicatas[i] = Vertical(d, 185 * static_cast<double>(i + 1), 12, 248);
-  const double esquerdas3[4][3] = {{3, 70, 125}, {188, 255, 310}, {373, 440, 495}, {558, 624, 679}};
-  for (int k = 0; k < 60; ++k) {
-    const int r = k / 4, c = k % 4;
-    const double topo = 26 + 13 * r;
-    auto rotulo = [&](int coluna, double largura, Qt::Alignment alinhamento) {
-      Label* l = Rotulo(d, esquerdas3[c][coluna], topo, QString(), 9, ClasseFonte::Outros);
-      l->autoSize = false;
-      l->rect = QRectF(esquerdas3[c][coluna], topo, largura, 10);
-      l->alignment = alinhamento | Qt::AlignVCenter;
-      return l;
-    };
-    rllFatNum[static_cast<size_t>(k)] = rotulo(0, 66, Qt::AlignLeft);
-    rllFatData[static_cast<size_t>(k)] = rotulo(1, 53, Qt::AlignRight);
-    rllFatValor[static_cast<size_t>(k)] = rotulo(2, 58, Qt::AlignRight);
-  }
+  for (int k = 0; k < kDuplicatasDoFormulario; ++k) CriarDuplicata(k);
+}
+
+// The labels of duplicata k (0-based): four to a row, 13 units a row.
+void TfrlDANFeRLRetrato::CriarDuplicata(int k) {
+  static constexpr double kEsquerdas[4][3] = {{3, 70, 125}, {188, 255, 310}, {373, 440, 495}, {558, 624, 679}};
+  Band& d = *rlbFatura;
+  const int r = k / 4, c = k % 4;
+  const double topo = 26 + 13 * r;
+  auto rotulo = [&](int coluna, double largura, Qt::Alignment alinhamento) {
+    Label* l = Rotulo(d, kEsquerdas[c][coluna], topo, QString(), 9, ClasseFonte::Outros);
+    l->autoSize = false;
+    l->rect = QRectF(kEsquerdas[c][coluna], topo, largura, 10);
+    l->alignment = alinhamento | Qt::AlignVCenter;
+    l->fitToBox = true;
+    // Made after the font settings ran: take the first duplicata's font.
+    if (!rllFatNum.empty()) l->font = rllFatNum.front()->font;
+    return l;
+  };
+  rllFatNum.push_back(rotulo(0, 66, Qt::AlignLeft));
+  rllFatData.push_back(rotulo(1, 53, Qt::AlignRight));
+  rllFatValor.push_back(rotulo(2, 58, Qt::AlignRight));
 }
 
 void TfrlDANFeRLRetrato::PreencherFatura() {
@@ -184,13 +194,14 @@ void TfrlDANFeRLRetrato::PreencherFatura() {
 
 void TfrlDANFeRLRetrato::PreencherDuplicatas() {
   const nfe::TDupCollection& duplicatas = NFe().Cobr.Dup;
-  for (size_t k = 0; k < 60; ++k) {
+  for (size_t k = 0; k < rllFatNum.size(); ++k) {
     rllFatNum[k]->text.clear();
     rllFatData[k]->text.clear();
     rllFatValor[k]->text.clear();
   }
   rlbFatura->visible = !duplicatas.Vazia();
-  const int impressas = static_cast<int>(std::min(duplicatas.Count(), 60));
+  const int impressas = duplicatas.Count();
+  while (static_cast<int>(rllFatNum.size()) < impressas) CriarDuplicata(static_cast<int>(rllFatNum.size()));
   for (int k = 0; k < impressas; ++k) {
     const nfe::TDupCollectionItem& dup = duplicatas.Items(k);
     rllFatNum[static_cast<size_t>(k)]->text = Q(dup.nDup);
@@ -363,6 +374,7 @@ void TfrlDANFeRLRetrato::PreencherTransp() {
       copia[c]->font = modelo->font;
       copia[c]->alignment = modelo->alignment;
       copia[c]->autoSize = modelo->autoSize;
+      copia[c]->fitToBox = modelo->fitToBox;
     }
     preencher(copia, t.Vol.Items(n));
     volumesSeguintes.push_back(copia);

@@ -41,6 +41,7 @@ void TfrlDANFeRLRetrato::CriarCanhoto(Canhoto& c, Band& recibo, Band& divisao) {
   c.rllResumo->autoSize = false;
   c.rllResumo->rect = QRectF(60, 14, 486, 10);
   c.rllResumo->alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+  c.rllResumo->fitToBox = true;  // holds the recipient's name: up to 60 characters
   c.rliCanhoto1 = LinhaEm(recibo, 0, 25, 603, 25);
   c.rliCanhoto2 = LinhaEm(recibo, 102, 25, 102, 57);
   c.rliCanhoto3 = LinhaEm(recibo, 602, 0, 602, 57);
@@ -90,11 +91,13 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   rlmEmitente = b.Add<motor::Memo>(QRectF(8, 18, 258, 32), QString());
   rlmEmitente->alignment = Qt::AlignHCenter;
   rlmEmitente->font.bold = true;
+  rlmEmitente->fitToBox = true;
   Marcar(rlmEmitente, ClasseFonte::Outros);
   rliLogo = b.Add<motor::Image>(QRectF(8, 48, 67, 63));
   rlmEndereco = b.Add<motor::Memo>(QRectF(80, 50, 185, 52), QString());
   rlmEndereco->font.height = 9;
   rlmEndereco->font.bold = true;
+  rlmEndereco->fitToBox = true;
   Marcar(rlmEndereco, ClasseFonte::Valor);
 
   // Title block.

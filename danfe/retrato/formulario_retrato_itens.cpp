@@ -127,6 +127,10 @@ void TfrlDANFeRLRetrato::CriarItens() {
     Label* l = i.Add<Label>(QRectF(x, 1, w, 10), QString());
     l->font.height = 8;
     l->alignment = alinhamento | Qt::AlignTop;
+    // A value at the top of its format stays in its column: smaller, or over two
+    // lines that make the item's row taller.
+    l->fitToBox = true;
+    l->autoSize = true;
     return l;
   };
   vertical(0);
@@ -148,7 +152,6 @@ void TfrlDANFeRLRetrato::CriarItens() {
                       &txtValorIPI,   &txtAliqICMS,      &txtAliqIPI};
   for (size_t k = 0; k < std::size(kColunas); ++k)
     *caixas[k] = texto(kColunas[k].esquerda, kColunas[k].largura, kColunas[k].alinhamento);
-  for (Label* cresce : {txtUnidade, txtQuantidade, txtValorUnitario}) cresce->autoSize = true;
 
   Band& ad = *RLBandInfAd;
   RLMemoInfAd = ad.Add<motor::Memo>(QRectF(4, 1, 736, 12), QString());

@@ -68,8 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLinhas{"NoBlankIsAHardCut", Repetir("x", 200), 81,
                    {Repetir("x", 81), Repetir("x", 81), Repetir("x", 38)}},
         CasoLinhas{"SemicolonEndsItsLine", "um; dois;tres", 81, {"um;", "dois;", "tres"}},
-        // 30 lines are needed, but a 60-character text has 1 + 20 passes.
-        CasoLinhas{"PassesRunOut", Repetir("a;", 30), 81, std::vector<std::string>(21, "a;")},
+        // Sixty entries of two characters take sixty lines, and text after them still
+        // prints: no entry of the invoice is left out.
+        CasoLinhas{"EveryEntryGetsItsLine", Repetir("a;", 60) + "fim", 81, [] {
+                     std::vector<std::string> linhas(60, "a;");
+                     linhas.emplace_back("fim");
+                     return linhas;
+                   }()},
         // The final blank of a multi-entry piece is a chunk of its own: an empty line.
         CasoLinhas{"TwoEntriesAlone", "c1: t1;c2: t2; ", 81, {"c1: t1;", "c2: t2;", ""}},
         CasoLinhas{"BlankOpeningALineIsDropped", Repetir("a", 81) + " b", 81,

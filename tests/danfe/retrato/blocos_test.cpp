@@ -60,10 +60,10 @@ const Geometria kGeometrias[] = {
     {"TaxDivider4WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[3]); }, 460},
     {"TributesValueWidth", ComTributos, 30, [](auto& f, auto&) { return f.rllTotalTributos->rect.width(); }, 103},
     {"DuplicatesFrame61", [] { return ComCobranca(61); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
-     209},
-    {"DuplicatesBand61", [] { return ComCobranca(61); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 226},
+     222},
+    {"DuplicatesBand61", [] { return ComCobranca(61); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 239},
     {"DuplicatesDivider61", [] { return ComCobranca(61); }, 30,
-     [](auto& f, auto&) { return f.divisoresDuplicatas[0]->rect.height(); }, 209},
+     [](auto& f, auto&) { return f.divisoresDuplicatas[0]->rect.height(); }, 222},
     {"DuplicatesFrame5", [] { return ComCobranca(5); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
      40},
     {"DuplicatesBand5", [] { return ComCobranca(5); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 57},
@@ -138,14 +138,26 @@ const CasoFatura kFaturas[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Fatura, ::testing::ValuesIn(kFaturas),
                          [](const ::testing::TestParamInfo<CasoFatura>& c) { return std::string(c.param.nome); });
 
-TEST(Duplicatas, SixtyOneDuplicatesPrintTheFirstSixtyInFifteenRows) {
-  Notas notas(ComCobranca(61));
-  Preparado p = Preparar(notas.danfe, notas.NFe());
-  EXPECT_EQ(p.form->rllFatNum[59]->text, QStringLiteral("60"));
-  EXPECT_EQ(p.form->rllFatNum[59]->rect.top(), 26 + 13 * 14);
-  EXPECT_EQ(p.form->rllFatData[0]->text, QStringLiteral("01/02/2020"));
-  EXPECT_EQ(p.form->rllFatValor[0]->text, QStringLiteral("1,00"));
-  EXPECT_EQ(p.Texto(0).find("\n61\n"), std::string::npos);
+// The schema allows 120 duplicatas: past the form's fifteen rows the block grows by
+// rows of four and none is left out.
+TEST(Duplicatas, EveryDuplicateUpToTheSchemasHundredAndTwentyPrintsInRowsOfFour) {
+  for (const int quantas : {60, 61, 120}) {
+    SCOPED_TRACE(quantas);
+    Notas notas(ComCobranca(quantas));
+    Preparado p = Preparar(notas.danfe, notas.NFe());
+    const TfrlDANFeRLRetrato& f = *p.form;
+    ASSERT_GE(f.rllFatNum.size(), static_cast<size_t>(quantas));
+    const size_t ultima = static_cast<size_t>(quantas - 1);
+    EXPECT_EQ(f.rllFatNum[ultima]->text, QString::number(quantas));
+    EXPECT_EQ(f.rllFatNum[ultima]->rect.top(), 26 + 13 * ((quantas - 1) / 4));
+    EXPECT_LE(f.rllFatNum[ultima]->rect.bottom(), f.rliDuplicatas->rect.bottom());
+    EXPECT_EQ(f.rllFatNum[ultima]->font, f.rllFatNum[0]->font);
+    EXPECT_EQ(f.rllFatData[0]->text, QStringLiteral("01/02/2020"));
+    EXPECT_EQ(f.rllFatValor[0]->text, QStringLiteral("1,00"));
+    std::string texto;
+    for (size_t pagina = 0; pagina < p.documento.pages.size(); ++pagina) texto += p.Texto(pagina) + "\n";
+    EXPECT_NE(texto.find("\n" + std::to_string(quantas) + "\n"), std::string::npos);
+  }
 }
 
 TEST(Volumes, EachVolumePrintsOnItsOwnLineAndZeroQuantitiesStayEmpty) {

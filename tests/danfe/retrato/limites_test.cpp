@@ -1,0 +1,215 @@
+// The DANFE of valid invoices that push one thing to what the NF-e schema allows: every
+// character still prints, nothing crosses another box or the page's edge, and what
+// had to change to fit is said.
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "danfe/retrato/retrato_teste.h"
+
+namespace danfe::teste {
+namespace {
+
+std::string Repetir(const std::string& texto, int vezes) {
+  std::string r;
+  for (int i = 0; i < vezes; ++i) r += texto;
+  return r;
+}
+
+// A text of exactly n characters made of words, ending in its length ("...60").
+std::string TextoDe(int n, const std::string& palavra = "PALAVRA ") {
+  std::string texto;
+  while (static_cast<int>(texto.size()) < n) texto += palavra;
+  const std::string fim = std::to_string(n);
+  texto.resize(static_cast<size_t>(n) - fim.size());
+  if (texto.back() != ' ') texto.back() = ' ';
+  return texto + fim;
+}
+
+// The base invoice authorised in production (no homologation notice across the
+// additional data) with edits.
+std::string Nota(const std::vector<std::pair<std::string, std::string>>& trocas) {
+  std::string xml = Trocar(XmlBase(), "<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>");
+  for (const auto& [de, para] : trocas) xml = Trocar(xml, de, para);
+  return xml;
+}
+
+struct Palavra {
+  QString texto;
+  QRectF caixa;  // points
+  int pagina;
+};
+
+// The words of every page as pdftotext -bbox places them.
+std::vector<Palavra> Palavras(const QString& pdf, double& largura, double& altura) {
+  const QString html = QString::fromStdString(
+      Executar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  std::vector<Palavra> palavras;
+  int pagina = 0;
+  static const QRegularExpression kPagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kPalavra(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (const QString& linha : html.split(QLatin1Char('\n'))) {
+    if (const auto m = kPagina.match(linha); m.hasMatch()) {
+      ++pagina;
+      largura = m.captured(1).toDouble();
+      altura = m.captured(2).toDouble();
+    } else if (const auto w = kPalavra.match(linha); w.hasMatch()) {
+      const QPointF a(w.captured(1).toDouble(), w.captured(2).toDouble());
+      const QPointF b(w.captured(3).toDouble(), w.captured(4).toDouble());
+      palavras.push_back(Palavra{w.captured(5), QRectF(a, b), pagina});
+    }
+  }
+  return palavras;
+}
+
+struct CasoLimite {
+  const char* nome;
+  std::vector<std::pair<std::string, std::string>> trocas;
+  std::vector<std::string> textos;  // each must read back from the PDF, in this order
+  bool podeEncurtar = false;        // a text may be cut with "…" (and then a warning says so)
+};
+
+void PrintTo(const CasoLimite& caso, std::ostream* os) { *os << caso.nome; }
+
+std::string Entradas(int n) {
+  std::string texto;
+  for (int i = 1; i <= n; ++i) texto += "ENTRADA " + std::to_string(100 + i).substr(1) + ";";
+  return texto + "FIM DAS INFORMACOES";
+}
+
+std::string Duplicatas(int n, const std::string& valor) {
+  std::string cobr = "<cobr><fat><nFat>1</nFat><vOrig>14.00</vOrig><vDesc>0.00</vDesc><vLiq>14.00</vLiq></fat>";
+  for (int i = 1; i <= n; ++i)
+    cobr += "<dup><nDup>D" + std::to_string(1000 + i).substr(1) + "</nDup><dVenc>2020-02-01</dVenc><vDup>" + valor +
+            "</vDup></dup>";
+  return cobr + "</cobr>";
+}
+
+std::string Volumes(int n) {
+  std::string vol;
+  for (int i = 1; i <= n; ++i)
+    vol += "<vol><qVol>" + std::to_string(i) + "</qVol><esp>CAIXA</esp><marca>M</marca><nVol>VOL" +
+           std::to_string(1000 + i).substr(1) + "</nVol><pesoL>1.500</pesoL><pesoB>2.250</pesoB></vol>";
+  return vol;
+}
+
+const std::string kValorMaximo = "9999999999999.99";  // 13.2
+const std::string kValorMaximoImpresso = "9.999.999.999.999,99";
+
+const CasoLimite kCasos[] = {
+    {"infCpl_de_60_entradas",
+     {{"<infAdFisco>Documento emitido por: Marc Demo</infAdFisco>", "<infCpl>" + Entradas(60) + "</infCpl>"}},
+     {"ENTRADA 01", "ENTRADA 30", "ENTRADA 31", "ENTRADA 60", "FIM DAS INFORMACOES"}},
+    {"infCpl_de_5000_caracteres",
+     {{"<infAdFisco>Documento emitido por: Marc Demo</infAdFisco>",
+       "<infCpl>" + TextoDe(4997, "TEXTO LONGO ") + "FIM</infCpl>"}},
+     {"TEXTO LONGO", "FIM"}},
+    {"120_duplicatas",
+     {{"<pag>", Duplicatas(120, "1.00") + "<pag>"}},
+     {"D001", "D060", "D061", "D120"}},
+    {"duplicatas_de_valor_maximo",
+     {{"<pag>", Duplicatas(8, kValorMaximo) + "<pag>"}},
+     {"D001", kValorMaximoImpresso, "D008"}},
+    {"80_volumes",
+     {{"<modFrete>9</modFrete>", "<modFrete>9</modFrete>" + Volumes(80)}},
+     {"VOL001", "VOL059", "VOL060", "VOL080"}},
+    {"item_e_totais_de_valor_maximo",
+     {{"<qCom>1.0000</qCom>", "<qCom>99999999999.9999</qCom>"},
+      {"<vUnCom>14.0000000000</vUnCom>", "<vUnCom>9999999999.9999999999</vUnCom>"},
+      {"<vProd>14.00</vProd>", "<vProd>" + kValorMaximo + "</vProd>"},
+      {"<vProd>14.00</vProd>", "<vProd>" + kValorMaximo + "</vProd>"},
+      {"<vNF>14.00</vNF>", "<vNF>" + kValorMaximo + "</vNF>"},
+      {"<vBC>0.00</vBC>\n                <vICMS>0.00</vICMS>",
+       "<vBC>" + kValorMaximo + "</vBC>\n                <vICMS>" + kValorMaximo + "</vICMS>"}},
+     {kValorMaximoImpresso}},
+    {"destinatario_nos_limites_do_schema",
+     {{"<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>",
+       "<xNome>" + TextoDe(60, "DESTINATARIO ") + "</xNome>"},
+      {"<xLgr>Rua Samuel Morse</xLgr>", "<xLgr>" + TextoDe(60, "LOGRADOURO ") + "</xLgr>"},
+      {"<nro>135</nro>", "<nro>" + TextoDe(60, "NUMERO ") + "</nro>"},
+      {"<xCpl>20º andar - Conjunto 151</xCpl>", "<xCpl>" + TextoDe(60, "COMPLEMENTO ") + "</xCpl>"},
+      {"<xBairro>Brooklin</xBairro>", "<xBairro>" + TextoDe(60, "BAIRRO ") + "</xBairro>"},
+      {"<xMun>São Paulo</xMun>", "<xMun>" + TextoDe(60, "MUNICIPIO ") + "</xMun>"},
+      {"<email>cliente1@cliente1.com.br</email>", "<email>" + Repetir("e", 48) + "@cliente.com</email>"}},
+     {"DESTINATARIO", "LOGRADOURO", "BAIRRO", "MUNICIPIO"},
+     true},
+    {"emitente_e_natureza_nos_limites_do_schema",
+     {{"<natOp>Venda</natOp>", "<natOp>" + TextoDe(60, "NATUREZA ") + "</natOp>"},
+      {"<xNome>TESTE - Simples Nacional</xNome>", "<xNome>" + TextoDe(60, "EMITENTE ") + "</xNome>"},
+      {"<xLgr>Rua Paulo Dias</xLgr>", "<xLgr>" + TextoDe(60, "RUA ") + "</xLgr>"},
+      {"<xProd>[E-COM11] Cabinet with Doors</xProd>", "<xProd>" + TextoDe(120, "PRODUTO ") + "</xProd>"}},
+     {"EMITENTE", "EMI 60", "NATUREZA", "NAT 60", "PRODUTO", "PROD 120"},
+     true},
+};
+
+class NotaNoLimite : public ::testing::TestWithParam<CasoLimite> {
+ protected:
+  static void SetUpTestSuite() { RegistrarLayoutRetrato(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, NotaNoLimite, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<CasoLimite>& caso) { return std::string(caso.param.nome); });
+
+TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
+  const CasoLimite& caso = GetParam();
+  Notas notas(Nota(caso.trocas));
+  ASSERT_EQ(notas.vexa.Notas.Count(), 1);
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
+  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
+  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  ASSERT_TRUE(QFile::exists(pdf));
+  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(saida));
+    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + QLatin1String(caso.nome) +
+                          QStringLiteral(".pdf");
+    QFile::remove(copia);
+    QFile::copy(pdf, copia);
+  }
+
+  // Everything asked for reads back, in order, across the pages.
+  std::string texto;
+  for (int pagina = 1, paginas = PaginasPDF(pdf); pagina <= paginas; ++pagina) texto += TextoPDF(pdf, pagina);
+  size_t desde = 0;
+  for (const std::string& procurado : caso.textos) {
+    const size_t achado = texto.find(procurado, desde);
+    EXPECT_NE(achado, std::string::npos) << procurado;
+    if (achado != std::string::npos) desde = achado;
+  }
+
+  // No word past the page's edge, and no two words drawn over each other.
+  double largura = 0, altura = 0;
+  const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
+  ASSERT_FALSE(palavras.empty());
+  const QRectF pagina(0, 0, largura, altura);
+  for (size_t i = 0; i < palavras.size(); ++i) {
+    const Palavra& a = palavras[i];
+    EXPECT_TRUE(pagina.contains(a.caixa)) << a.texto.toStdString() << " on page " << a.pagina;
+    for (size_t j = i + 1; j < palavras.size(); ++j) {
+      const Palavra& b = palavras[j];
+      if (b.pagina != a.pagina) continue;
+      const QRectF comum = a.caixa.intersected(b.caixa);
+      // Lines of a memo touch; words drawn over each other share real area.
+      EXPECT_FALSE(comum.width() > 0.5 && comum.height() > 1.0)
+          << '"' << a.texto.toStdString() << "\" over \"" << b.texto.toStdString() << "\" on page " << a.pagina;
+    }
+  }
+
+  // What was cut is said.
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  const QStringList avisos = p.documento.Warnings(0);
+  const bool cortado = texto.find("\xE2\x80\xA6") != std::string::npos;
+  if (cortado) {
+    EXPECT_TRUE(caso.podeEncurtar);
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Texto encurtado")).size() > 0) << avisos.join('|').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace danfe::teste
