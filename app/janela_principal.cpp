@@ -462,7 +462,25 @@ void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {
       return;  // a stored text without an invoice shows nothing
     }
     VexaNFe1.Notas.Imprimir();
+    MostrarAvisosDANFE();
   });
+}
+
+void TForm1::MostrarAvisosDANFE() {
+  const auto& avisos = DANFe1.Avisos();
+  if (avisos.empty()) {
+    // Only the last DANFE's warnings stand; a start-up message is left alone.
+    if (avisosDanfeVisiveis_) MostrarSituacao(QString(), false);
+    avisosDanfeVisiveis_ = false;
+    return;
+  }
+  QStringList textos;
+  for (const auto& aviso : avisos) textos.append(QString::fromStdString(aviso.texto));
+  const QString chave = QString::fromStdString(avisos.front().chave);
+  MostrarSituacao(QStringLiteral("DANFE %1 impresso com avisos: %2").arg(chave, textos.join(QStringLiteral("; "))),
+                  false);
+  lblSituacao->setToolTip(textos.join(QLatin1Char('\n')));
+  avisosDanfeVisiveis_ = true;
 }
 
 void TForm1::PedirPagina(const archive::PedidoPagina& pedido) {

@@ -102,6 +102,8 @@ class TForm1 : public QWidget {
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
   void ImprimirXML(const std::optional<QByteArray>& xml);
+  // Says in the status line what the last DANFE changed or left out (after its preview).
+  void MostrarAvisosDANFE();
   // The busy cursor while a double click's XML is read.
   void MostrarLeituraXML(bool lendo);
 
@@ -136,7 +138,9 @@ class TForm1 : public QWidget {
   QProgressBar* Gauge1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
-  QLabel* lblSituacao = nullptr;  // what the window waits for at start-up
+  QLabel* lblSituacao = nullptr;  // what the window waits for at start-up, or what the
+                                  // last DANFE had to change to print
+  bool avisosDanfeVisiveis_ = false;
 
   // Declared last: destroyed first, so their threads stop before the controls go.
   std::unique_ptr<BuscaAssincrona> busca_;

@@ -177,12 +177,17 @@ class Impressora {
     if (opcoes.usuario) danfe_.Usuario = *opcoes.usuario;
   }
 
-  // Loads the invoices with carregar and writes one PDF for each. Raises what loading
-  // or writing raised; false when the input held no invoice.
-  bool Imprimir(const std::function<bool(nfe::TNotasFiscais&)>& carregar) {
+  // Loads the invoices with carregar and writes one PDF for each, handing avisar what
+  // each print changed or left out. Raises what loading or writing raised; false when
+  // the input held no invoice.
+  bool Imprimir(const std::function<bool(nfe::TNotasFiscais&)>& carregar,
+                const std::function<void(const danfe::TVexaNFeDANFeRL::AvisoDANFE&)>& avisar) {
     vexa_.Notas.Clear();
     if (!carregar(vexa_.Notas)) return false;
-    for (int i = 0; i < vexa_.Notas.Count(); ++i) danfe_.ImprimirDANFEPDF(&vexa_.Notas.Items(i).NFe);
+    for (int i = 0; i < vexa_.Notas.Count(); ++i) {
+      danfe_.ImprimirDANFEPDF(&vexa_.Notas.Items(i).NFe);
+      for (const auto& aviso : danfe_.Avisos()) avisar(aviso);
+    }
     return true;
   }
 
@@ -204,7 +209,12 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   for (const Entrada& entrada : entradas) {
     std::string erro;
     try {
-      if (!impressora.Imprimir(entrada.carregar)) erro = "nenhuma NF-e";
+      // A warning leaves the exit status alone: the PDF was written.
+      const auto avisar = [&](const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
+        progresso.Interromper();
+        std::fprintf(stderr, "%s: aviso: %s: %s\n", entrada.nome.c_str(), aviso.chave.c_str(), aviso.texto.c_str());
+      };
+      if (!impressora.Imprimir(entrada.carregar, avisar)) erro = "nenhuma NF-e";
     } catch (const std::system_error& e) {
       erro = e.code().message();
     } catch (const std::exception& e) {

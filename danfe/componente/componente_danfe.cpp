@@ -56,6 +56,7 @@ void TVexaNFeDANFeRL::ConferirVexaNFe() const {
 
 void TVexaNFeDANFeRL::Imprimir(const nfe::TNFe* nfe) {
   const LayoutDANFE& layout = Layout();
+  FAvisos.clear();
   FormulariosDANFE formularios;
   if (nfe != nullptr) {
     layout.ImprimirRelatorio(*this, *nfe, Parametros(), true, formularios);
@@ -76,6 +77,7 @@ void TVexaNFeDANFeRL::ImprimirCancelado(const nfe::TNFe* nfe) {
 
 void TVexaNFeDANFeRL::ImprimirDANFEPDF(const nfe::TNFe* nfe) {
   const LayoutDANFE& layout = Layout();
+  FAvisos.clear();
   const auto salvar = [&](const nfe::TNFe& nota) {
     FArquivoPDF = PathPDF() + NomeArquivoPDF(nota.infNFe.ID);
     ParametrosDANFE parametros = Parametros();

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "danfe/componente/conjuntos_detalhes_item.h"
 #include "danfe/componente/fonte.h"
@@ -55,6 +57,19 @@ class TVexaNFeDANFeRL : public nfe::TVexaNFeDANFEClass {
   std::string PathPDF() const;
   // The last PDF file ImprimirDANFEPDF asked a layout for; empty before.
   const std::string& ArquivoPDF() const { return FArquivoPDF; }
+
+  // What the last Imprimir, ImprimirCancelado or ImprimirDANFEPDF changed from an
+  // invoice to print it (a smaller font, a shortened text, a replaced character) or
+  // left out (a logo that is no picture), with the invoice's key; cleared when one starts.
+  struct AvisoDANFE {
+    std::string chave;
+    std::string texto;
+  };
+  const std::vector<AvisoDANFE>& Avisos() const { return FAvisos; }
+  // Called by the layouts.
+  void AnotarAviso(std::string chave, std::string texto) {
+    FAvisos.push_back(AvisoDANFE{std::move(chave), std::move(texto)});
+  }
 
   // The settings a layout receives now, in their fixed order.
   ParametrosDANFE Parametros() const;
@@ -122,6 +137,7 @@ class TVexaNFeDANFeRL : public nfe::TVexaNFeDANFEClass {
   bool FExibirEAN = false;
   std::string FPathPDF;
   std::string FArquivoPDF;
+  std::vector<AvisoDANFE> FAvisos;
 };
 
 }  // namespace danfe

@@ -3,7 +3,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "danfe/motor/painter.h"
@@ -31,11 +35,26 @@ QString MatchPrinterName(const QString& requested, const QStringList& available)
   return {};
 }
 
+QRect PreviewGeometry(const QRect& available) {
+  // The dialog's toolbar and title bar above the page, and the page's margin and the
+  // scroll bar beside it, in pixels.
+  constexpr int kAbove = 90;
+  constexpr int kBeside = 50;
+  constexpr double kA4HeightByWidth = 297.0 / 210.0;
+  const int height = available.height();
+  const int pageWidth = static_cast<int>(std::lround((height - kAbove) / kA4HeightByWidth));
+  const int width = std::min(available.width(), pageWidth + kBeside);
+  return QRect(available.left() + (available.width() - width) / 2, available.top(), width, height);
+}
+
 void QtPrintOutput::Preview(const PreparedDocument& document, const PrintSettings& settings) {
   QPrinter printer(QPrinter::HighResolution);
   Configure(printer, document, settings);
   QPrintPreviewDialog dialog(&printer);
   dialog.setWindowTitle(settings.previewTitle);
+  // Opens at a size to read a page by, not as a small box at a third of its size.
+  if (const QScreen* screen = dialog.screen()) dialog.setGeometry(PreviewGeometry(screen->availableGeometry()));
+  if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
   if (settings.previewOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   // Called for the preview and again by the dialog's own print button.
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -3,6 +3,7 @@
 // dialogs; QtPrintOutput is the real one (needs a QApplication: it shows widgets).
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,11 @@ class QtPrintOutput : public PrintOutput {
 // The installed printer whose name equals requested regardless of case, or an empty
 // text when none does (requested empty included).
 QString MatchPrinterName(const QString& requested, const QStringList& available);
+
+// Where the preview opens on a screen whose free area is available: its full height,
+// as wide as a page fitted to that height needs (less when the screen is narrower),
+// centred across.
+QRect PreviewGeometry(const QRect& available);
 
 // copies, or 1 when copies is below 1.
 constexpr int EffectiveCopies(int copies) { return copies < 1 ? 1 : copies; }

@@ -57,6 +57,8 @@ class TfrlDANFeRL : public FormularioDANFE {
   std::string ManterProcreferenciado() const;
 
   motor::Report RLNFe;  // A4 portrait, the layout's bands
+  // What filling the form changed or left out, for the user (drawing adds its own).
+  QStringList Avisos;
   bool PreviewAcimaDasJanelas = false;  // keep the preview window above the others
 
  protected:

@@ -6,6 +6,7 @@
 #include "danfe/motor/preparation.h"
 #include "danfe/quadro/destino_pdf.h"
 #include "danfe/quadro/informacoes_pdf.h"
+#include "nfe/base/chave_acesso.h"
 #include "nfe/base/erros.h"
 
 namespace danfe {
@@ -34,6 +35,18 @@ class LiberarFormularios {
   FormulariosDANFE& formularios_;
 };
 
+// Hands the form's warnings and those of its pages in the job to the component.
+void AnotarAvisos(const TfrlDANFeRL& formulario, const motor::PreparedDocument& documento, int relatorio) {
+  QStringList avisos = formulario.Avisos;
+  for (const QString& aviso : documento.Warnings(relatorio))
+    if (!avisos.contains(aviso)) avisos.append(aviso);
+  // An invoice without a valid key is still named by its Id as it reads.
+  const std::string& id = formulario.NFe().infNFe.ID;
+  const std::optional<nfe::ChaveAcesso> lida = nfe::ChaveAcesso::DoId(id);
+  const std::string chave = lida ? std::string(lida->Texto()) : id;
+  for (const QString& aviso : avisos) formulario.Dono().AnotarAviso(chave, aviso.toStdString());
+}
+
 }  // namespace
 
 LayoutQuadro::LayoutQuadro(Fabrica fabrica, motor::PrintOutput* saida)
@@ -61,6 +74,7 @@ void LayoutQuadro::ImprimirRelatorio(TVexaNFeDANFeRL& dono, const nfe::TNFe& nfe
 void LayoutQuadro::ImprimirLote(const FormulariosDANFE& formularios,
                                 const ParametrosDANFE& parametros) const {
   std::vector<motor::Report*> relatorios;
+  std::vector<const TfrlDANFeRL*> doLote;
   bool acimaDasJanelas = false;
   for (const std::unique_ptr<FormularioDANFE>& item : formularios) {
     auto* formulario = dynamic_cast<TfrlDANFeRL*>(item.get());
@@ -68,10 +82,12 @@ void LayoutQuadro::ImprimirLote(const FormulariosDANFE& formularios,
       throw nfe::EVexaNFeException("Formulário de DANFE de outro tipo no mesmo lote");
     }
     relatorios.push_back(&formulario->RLNFe);
+    doLote.push_back(formulario);
     acimaDasJanelas = acimaDasJanelas || formulario->PreviewAcimaDasJanelas;
   }
   if (relatorios.empty()) return;
   const motor::PreparedDocument documento = motor::Prepare(relatorios);
+  for (size_t i = 0; i < doLote.size(); ++i) AnotarAvisos(*doLote[i], documento, static_cast<int>(i));
 
   motor::PrintSettings impressao;
   impressao.printerName = QString::fromStdString(parametros.Impressora);
@@ -93,6 +109,7 @@ void LayoutQuadro::SalvarPDF(TVexaNFeDANFeRL& dono, const nfe::TNFe& nfe,
   const std::string destino = PrepararDestinoPDF(arquivoPDF);
   formulario->DefinirReducaoLarguraCampos(kReducaoPDF);
   const motor::PreparedDocument documento = motor::Prepare(formulario->RLNFe);
+  AnotarAvisos(*formulario, documento, 0);
   motor::WritePdfFile(documento, InformacoesPDF(nfe), QString::fromStdString(destino));
 }
 

@@ -167,6 +167,7 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
 }
 
 void TfrlDANFeRLRetrato::InicializarDados() {
+  Avisos.clear();
   const ParametrosDANFE& p = Parametros();
   imprimirTotalLiquido_ = p.ImprimirTotalLiquido;
   CarregarLogo();
@@ -207,9 +208,18 @@ void TfrlDANFeRLRetrato::CarregarLogo() {
     return;
   }
   QImage imagem;
-  if (QFileInfo(Q(logo)).isFile()) imagem.load(Q(logo));
+  const bool arquivo = QFileInfo(Q(logo)).isFile();
+  if (arquivo) imagem.load(Q(logo));
   else imagem.loadFromData(QByteArray::fromRawData(logo.data(), static_cast<qsizetype>(logo.size())));
   rliLogo->image = imagem.copy();  // bytes that are no picture leave the logo empty
+  if (!imagem.isNull()) return;
+  // The setting holds a file name or the picture's bytes: name only what reads as a name.
+  const bool pareceNome = logo.size() < 1024 && logo.find('\0') == std::string::npos &&
+                          !Q(logo).contains(QChar::ReplacementCharacter);
+  if (arquivo) Avisos.append(QStringLiteral("Logotipo não impresso: %1 não é uma imagem").arg(Q(logo)));
+  else if (pareceNome)
+    Avisos.append(QStringLiteral("Logotipo não impresso: %1 não existe nem é uma imagem").arg(Q(logo)));
+  else Avisos.append(QStringLiteral("Logotipo não impresso: os dados não são uma imagem"));
 }
 
 void TfrlDANFeRLRetrato::AjustarCanhotoFormularioLogo() {

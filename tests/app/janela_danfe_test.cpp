@@ -2,6 +2,7 @@
 // CodXML on a worker, loaded into the window's invoice list and handed to the DANFE
 // layout, here one that records what it is handed instead of opening the preview.
 #include <QCursor>
+#include <QLabel>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,6 +126,26 @@ TEST_F(DanfeJanela, DoubleClickOnARowPrintsThatRowsInvoiceWithTheWindowsSettings
   ASSERT_TRUE(QTest::qWaitFor([this] { return layout_.chamadas.size() == 2; }, 30000));
   EXPECT_EQ(layout_.chamadas[1].nfe->infNFe.ID, "NFe26180875335849000115550010000016871192213331");
   EXPECT_TRUE(layout_.chamadas[1].ultimaNota);
+}
+
+// What the DANFE had to change is said in the status line once the preview is done,
+// and a later DANFE without warnings clears it.
+TEST_F(DanfeJanela, TheStatusLineSaysWhatTheDanfeChangedAndTheNextCleanOneClearsIt) {
+  Guardar(Ler(kNota47428), "35180834128745000152550010000474281920007498", 47428);
+  Abrir();
+  layout_.avisos = {"Texto encurtado para caber no quadro: \"RUA\""};
+  ClicarDuasVezesNaLinha(0);
+  ASSERT_TRUE(EsperarResposta());
+  auto* situacao = janela_->findChild<QLabel*>("lblSituacao");
+  ASSERT_NE(situacao, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return situacao->isVisible(); }, 5000));
+  EXPECT_TRUE(situacao->text().contains(QStringLiteral("35180834128745000152550010000474281920007498")));
+  EXPECT_TRUE(situacao->text().contains(QStringLiteral("Texto encurtado para caber no quadro")));
+
+  layout_.avisos.clear();
+  ClicarDuasVezesNaLinha(0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return layout_.chamadas.size() == 2; }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !situacao->isVisible(); }, 5000));
 }
 
 // The user double-clicks a row whose read waits at the server (another session locks

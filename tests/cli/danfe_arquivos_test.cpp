@@ -105,6 +105,23 @@ TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {
   EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(boa) + QStringLiteral("-nfe.pdf")));
 }
 
+// What the print changed or left out is said with the invoice's key; the PDF is
+// still written and the command still succeeds.
+TEST(DanfeArquivos, ALogoThatIsNoPictureIsAWarningWithTheKeyAndThePdfIsWritten) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString logo = ArquivoSemNota(pasta, "logo.png");
+  const QString nota = Fixture("35180834128745000152550010000474281920007498-nfe.xml");
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));
+  const Execucao execucao = Executar({nota, QStringLiteral("--logo"), logo, QStringLiteral("--pdf"), saida});
+
+  EXPECT_EQ(execucao.status, 0) << execucao.erros;
+  const std::string esperado = nota.toStdString() + ": aviso: " + ChaveDoNome(nota).toStdString() +
+                               ": Logotipo não impresso: " + logo.toStdString() + " não é uma imagem\n";
+  EXPECT_EQ(execucao.erros, esperado);
+  EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(nota) + QStringLiteral("-nfe.pdf")));
+}
+
 TEST(DanfeArquivos, TwoWorkerProcessesWriteEveryFileAndPassOnTheFailures) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());

@@ -40,6 +40,7 @@ class LayoutFalso : public LayoutDANFE {
                          FormulariosDANFE& formularios) const override {
     chamadas.push_back({&dono, &nfe, parametros, ultimaNota, &formularios, formularios.size(), {}});
     formularios.push_back(std::make_unique<Formulario>(vivos));
+    for (const std::string& aviso : avisos) dono.AnotarAviso(nfe.infNFe.ID.substr(3), aviso);
     if (static_cast<int>(chamadas.size()) == falharNaChamada) {
       throw nfe::EVexaNFeException("falha do layout");
     }
@@ -54,6 +55,7 @@ class LayoutFalso : public LayoutDANFE {
   mutable std::vector<Chamada> chamadas;
   mutable int vivos = 0;
   int falharNaChamada = 0;  // 1-based; 0 never fails
+  std::vector<std::string> avisos;  // what each print says it changed
 };
 
 // Registers a layout for a kind for the life of a test, then puts back what was there.

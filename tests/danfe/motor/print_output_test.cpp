@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTimer>
 #include <string>
 
@@ -66,15 +67,20 @@ TEST(Visualizacao, PreviewDialogShowsEveryPreparedPage) {
   QString titulo;
   bool noTopo = false;
   int paginas = -1;
+  QRect geometria, livre;
+  QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
   QTimer::singleShot(0, [&] {
     for (QWidget* janela : QApplication::topLevelWidgets()) {
       auto* dialogo = qobject_cast<QPrintPreviewDialog*>(janela);
       if (!dialogo) continue;
       titulo = dialogo->windowTitle();
       noTopo = dialogo->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      geometria = dialogo->geometry();
+      livre = dialogo->screen()->availableGeometry();
       if (auto* widget = dialogo->findChild<QPrintPreviewWidget*>()) {
         widget->updatePreview();
         paginas = widget->pageCount();
+        zoom = widget->zoomMode();
       }
       dialogo->reject();
     }
@@ -87,6 +93,23 @@ TEST(Visualizacao, PreviewDialogShowsEveryPreparedPage) {
   EXPECT_EQ(titulo, QStringLiteral("DANFe"));
   EXPECT_TRUE(noTopo);
   EXPECT_EQ(paginas, 4);
+  // A page to read by: the screen's height, the page's width fitted.
+  // (The platform may add a pixel or two of frame.)
+  const QRect esperada = PreviewGeometry(livre);
+  EXPECT_NEAR(geometria.height(), esperada.height(), 4);
+  EXPECT_NEAR(geometria.width(), esperada.width(), 4);
+  EXPECT_NEAR(geometria.top(), esperada.top(), 4);
+  EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+}
+
+TEST(Visualizacao, OpensAtTheScreensHeightAsWideAsAPageNeeds) {
+  const QRect largo = PreviewGeometry(QRect(0, 0, 1920, 1040));
+  EXPECT_EQ(largo.top(), 0);
+  EXPECT_EQ(largo.height(), 1040);
+  EXPECT_NEAR(largo.width(), (1040 - 90) * 210.0 / 297.0 + 50, 1);
+  EXPECT_NEAR(largo.center().x(), 960, 1);
+  // A screen in portrait, narrower than a page would need, gives all its width.
+  EXPECT_EQ(PreviewGeometry(QRect(100, 30, 600, 1500)), QRect(100, 30, 600, 1500));
 }
 
 }  // namespace
