@@ -138,16 +138,21 @@ Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, doub
     id = fonts.Id(spec);
     if (Widest(lines, fonts.Entry(id).metrics) <= width + kFitSlack) return Fitted{id, lines, true};
   }
+  // Wrapped at blanks and separators first; a run without any (a long registration
+  // number) is broken where it must rather than cut.
   if (lines.size() == 1 && room > 0) {
-    for (height = original; height >= minimum; --height) {
-      spec.height = height;
-      id = fonts.Id(spec);
-      const FontEntry& entry = fonts.Entry(id);
-      if (2 * entry.lineHeight > room + kFitSlack) continue;
-      QStringList wrapped;
-      if (WrapAtBreaks(lines.front(), width, entry.metrics, wrapped) &&
-          static_cast<double>(wrapped.size()) * entry.lineHeight <= room + kFitSlack)
-        return Fitted{id, wrapped, height < original};
+    for (const bool anywhere : {false, true}) {
+      for (height = original; height >= minimum; --height) {
+        spec.height = height;
+        id = fonts.Id(spec);
+        const FontEntry& entry = fonts.Entry(id);
+        if (2 * entry.lineHeight > room + kFitSlack) continue;
+        QStringList wrapped;
+        if (anywhere) WrapParagraph(lines.front(), width, entry.metrics, wrapped);
+        else if (!WrapAtBreaks(lines.front(), width, entry.metrics, wrapped)) continue;
+        if (static_cast<double>(wrapped.size()) * entry.lineHeight <= room + kFitSlack)
+          return Fitted{id, wrapped, height < original};
+      }
     }
   }
   spec.height = std::min(original, minimum);

@@ -86,6 +86,7 @@ void TfrlDANFeRLRetrato::CriarLocais() {
     Legenda(b, 128, 15, QStringLiteral("ENDEREÇO"));
     cnpj = Valor(b, 7, 26, 115);
     endereco = Valor(b, 131, 26, 605);
+    endereco->wrapHeight = 20;  // the box's 30 units under its caption: a long address takes two lines
   };
   criar(*rlbEntrega, "LOCAL ENTREGA", rllEntregaCNPJ, rllEntregaEndereco);
   criar(*rlbRetirada, "LOCAL RETIRADA", rllRetiradaCNPJ, rllRetiradaEndereco);

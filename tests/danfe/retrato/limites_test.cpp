@@ -145,6 +145,26 @@ const CasoLimite kCasos[] = {
       {"<xProd>[E-COM11] Cabinet with Doors</xProd>", "<xProd>" + TextoDe(120, "PRODUTO ") + "</xProd>"}},
      {"EMITENTE", "EMI 60", "NATUREZA", "NAT 60", "PRODUTO", "PROD 120"},
      true},
+    {"transportadora_e_volumes_nos_limites_do_schema",
+     {{"<modFrete>9</modFrete>",
+       "<modFrete>0</modFrete><transporta><CNPJ>81493979000189</CNPJ><xNome>" + TextoDe(60, "TRANSPORTADORA ") +
+           "</xNome><IE>12345678901234</IE><xEnder>" + TextoDe(60, "ENDERECO ") + "</xEnder><xMun>" +
+           TextoDe(60, "CIDADE ") + "</xMun><UF>SP</UF></transporta><veicTransp><placa>ABC1D23</placa><UF>SP</UF>"
+           "<RNTC>" + Repetir("9", 20) + "</RNTC></veicTransp><vol><qVol>999999999</qVol><esp>" +
+           TextoDe(60, "ESPECIE ") + "</esp><marca>" + TextoDe(60, "MARCA ") + "</marca><nVol>" +
+           TextoDe(60, "NUMERACAO ") + "</nVol><pesoL>999999999999.999</pesoL><pesoB>999999999999.999</pesoB></vol>"}},
+     {"TRANSPORTADORA", "ENDERECO", "CIDADE", "999999999", "ESPECIE", "MARCA", "NUMERACAO"},
+     true},
+    {"entrega_e_retirada_nos_limites_do_schema",
+     {{"</dest>", "</dest><retirada><CNPJ>81493979000189</CNPJ><xLgr>" + TextoDe(60, "RETIRADA ") + "</xLgr><nro>" +
+                      TextoDe(60, "NUMERO ") + "</nro><xCpl>" + TextoDe(60, "COMPLEMENTO ") + "</xCpl><xBairro>" +
+                      TextoDe(60, "BAIRRO ") + "</xBairro><cMun>3550308</cMun><xMun>" + TextoDe(60, "CIDADE ") +
+                      "</xMun><UF>SP</UF></retirada><entrega><CNPJ>81493979000189</CNPJ><xLgr>" +
+                      TextoDe(60, "ENTREGA ") + "</xLgr><nro>" + TextoDe(60, "NUMERO ") + "</nro><xCpl>" +
+                      TextoDe(60, "COMPLEMENTO ") + "</xCpl><xBairro>" + TextoDe(60, "BAIRRO ") +
+                      "</xBairro><cMun>3550308</cMun><xMun>" + TextoDe(60, "CIDADE ") + "</xMun><UF>SP</UF></entrega>"}},
+     {"ENTREGA", "E 60", "60-SP", "RETIRADA", "RET 60", "60-SP"},
+     true},
 };
 
 class NotaNoLimite : public ::testing::TestWithParam<CasoLimite> {
@@ -202,8 +222,8 @@ TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
   }
 
   // What was cut is said.
-  Preparado p = Preparar(notas.danfe, notas.NFe());
-  const QStringList avisos = p.documento.Warnings(0);
+  QStringList avisos;
+  for (const auto& aviso : notas.danfe.Avisos()) avisos.append(QString::fromStdString(aviso.texto));
   const bool cortado = texto.find("\xE2\x80\xA6") != std::string::npos;
   if (cortado) {
     EXPECT_TRUE(caso.podeEncurtar);
