@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/ajuda.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -17,10 +18,7 @@ std::string PastaDoExecutavel() {
   return erro ? std::string(".") : exe.parent_path().string();
 }
 
-int Uso() {
-  std::fputs("uso: queltra-cli buscar (TEXTO | --todas) [--pagina N]\n", stderr);
-  return 2;
-}
+int Uso() { return cli::ErroDeUso(cli::Comando::Buscar); }
 
 std::string Texto(const QVariant& valor) {
   return valor.isNull() ? std::string() : valor.toString().toStdString();

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/ajuda.h"
+#include "cli/mensagens_sistema.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -32,13 +34,7 @@
 
 namespace {
 
-int UsoDanfe() {
-  std::fputs(
-      "uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA\n"
-      "       [--cancelada] [--protocolo TEXTO] [--logo ARQUIVO] [--usuario TEXTO] [-j N]\n",
-      stderr);
-  return 2;
-}
+int UsoDanfe() { return cli::ErroDeUso(cli::Comando::Danfe); }
 
 struct OpcoesDanfe {
   std::vector<std::string> arquivos;
@@ -216,7 +212,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
       };
       if (!impressora.Imprimir(entrada.carregar, avisar)) erro = "nenhuma NF-e";
     } catch (const std::system_error& e) {
-      erro = e.code().message();
+      erro = cli::MensagemDoSistema(e.code());
     } catch (const std::exception& e) {
       erro = e.what();
     }

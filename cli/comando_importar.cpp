@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/ajuda.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
 #include "archive/importador.h"
@@ -43,10 +44,7 @@ class Progresso {
   int ultimo_ = -1;
 };
 
-int Uso() {
-  std::fputs("uso: queltra-cli importar PASTA [--subpastas] [--parar-no-erro]\n", stderr);
-  return 2;
-}
+int Uso() { return cli::ErroDeUso(cli::Comando::Importar); }
 
 }  // namespace
 

@@ -7,15 +7,14 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/ajuda.h"
+#include "cli/mensagens_sistema.h"
 #include "nfe/json/json_modelo.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace {
 
-int UsoLer() {
-  std::fputs("uso: queltra-cli ler [--xml] ARQUIVO...\n", stderr);
-  return 2;
-}
+int UsoLer() { return cli::ErroDeUso(cli::Comando::Ler); }
 
 void Escrever(const std::string& texto) { std::fwrite(texto.data(), 1, texto.size(), stdout); }
 
@@ -50,7 +49,7 @@ int ComandoLer(int argc, char** argv) {
         continue;
       }
     } catch (const std::system_error& e) {
-      std::fprintf(stderr, "%s: %s\n", arquivo, e.code().message().c_str());
+      std::fprintf(stderr, "%s: %s\n", arquivo, cli::MensagemDoSistema(e.code()).c_str());
       status = 1;
       continue;
     } catch (const std::exception& e) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string_view>
+
+#include "cli/ajuda.h"
 #include "cli/comando_danfe.h"
 #include "cli/comando_ler.h"
 #include "cli/comandos_arquivo.h"
@@ -19,27 +22,29 @@ void SoMensagensProprias(QtMsgType tipo, const QMessageLogContext& contexto, con
   std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
 }
 
-int Uso() {
-  std::fputs(
-      "uso: queltra-cli COMANDO [ARGUMENTOS]\n"
-      "  ler [--xml] ARQUIVO...\n"
-      "  importar PASTA [--subpastas] [--parar-no-erro]\n"
-      "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
-      "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA [opções]\n",
-      stderr);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(SoMensagensProprias);
-  if (argc < 2) return Uso();
-  const char* comando = argv[1];
-  if (std::strcmp(comando, "ler") == 0) return ComandoLer(argc - 2, argv + 2);
-  if (std::strcmp(comando, "importar") == 0) return ComandoImportar(argc - 2, argv + 2);
-  if (std::strcmp(comando, "buscar") == 0) return ComandoBuscar(argc - 2, argv + 2);
-  if (std::strcmp(comando, "danfe") == 0) return ComandoDanfe(argc - 2, argv + 2);
-  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", comando);
-  return Uso();
+  using cli::Comando;
+  if (argc < 2) return cli::ErroDeUso(Comando::Geral);
+  const std::string_view comando = argv[1];
+  if (comando == "-h" || comando == "--help") return cli::MostrarAjuda(Comando::Geral);
+  if (comando == "--version") return cli::MostrarVersao();
+  struct Entrada {
+    std::string_view nome;
+    Comando comando;
+    int (*executar)(int, char**);
+  };
+  static constexpr Entrada kComandos[] = {{"ler", Comando::Ler, ComandoLer},
+                                          {"importar", Comando::Importar, ComandoImportar},
+                                          {"buscar", Comando::Buscar, ComandoBuscar},
+                                          {"danfe", Comando::Danfe, ComandoDanfe}};
+  for (const Entrada& entrada : kComandos) {
+    if (entrada.nome != comando) continue;
+    if (cli::PedeAjuda(argc - 2, argv + 2)) return cli::MostrarAjuda(entrada.comando);
+    return entrada.executar(argc - 2, argv + 2);
+  }
+  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", argv[1]);
+  return cli::ErroDeUso(Comando::Geral);
 }

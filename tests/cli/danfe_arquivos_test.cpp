@@ -99,7 +99,7 @@ TEST(DanfeArquivos, NamesEachBadFileAndStillWritesTheOthers) {
   EXPECT_EQ(execucao.status, 1);
   EXPECT_NE(execucao.erros.find(semNota.toStdString() + ": nenhuma NF-e"), std::string::npos)
       << execucao.erros;
-  EXPECT_NE(execucao.erros.find(inexistente.toStdString() + ": No such file"), std::string::npos)
+  EXPECT_NE(execucao.erros.find(inexistente.toStdString() + ": arquivo não encontrado"), std::string::npos)
       << execucao.erros;
   EXPECT_EQ(execucao.erros.find(boa.toStdString()), std::string::npos) << execucao.erros;
   EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(boa) + QStringLiteral("-nfe.pdf")));
