@@ -9,11 +9,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSettings>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -67,20 +68,6 @@ QFont Tahoma(bool negrito) {
   fonte.setPointSize(8);
   fonte.setBold(negrito);
   return fonte;
-}
-
-// The long time format of the regional settings, without the time-zone name that
-// some locales add to it: the caption shows a wall-clock time like 10:22:05.
-QString FormatoHoraLonga(const QLocale& local) {
-  const QString formato = local.timeFormat(QLocale::LongFormat);
-  QString semZona;
-  bool citado = false;
-  for (const QChar c : formato) {
-    if (c == QLatin1Char('\'')) citado = !citado;
-    if (!citado && c == QLatin1Char('t')) continue;
-    semZona += c;
-  }
-  return semZona.trimmed();
 }
 
 QString NovoSufixoConexao() {
@@ -212,11 +199,13 @@ void TForm1::CriarControles() {
   DBGrid1->setShowGrid(false);  // column lines only, drawn by the delegate
   DBGrid1->setItemDelegate(new DelegadoLinhasColuna(DBGrid1));
   ligar(DBGrid1, &QTableView::doubleClicked, &TForm1::DBGrid1DblClick);
+  DBGrid1->installEventFilter(this);  // Enter on a row (eventFilter)
   QHeaderView* titulos = DBGrid1->horizontalHeader();
   titulos->setFont(Tahoma(false));
   titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titulos->setSectionResizeMode(QHeaderView::Interactive);
   titulos->setHighlightSections(false);
+  titulos->setStretchLastSection(true);  // a wider window's grid has no empty strip
   // A double click on a title prints the current row, as one on a cell does.
   ligar(titulos, &QHeaderView::sectionDoubleClicked, &TForm1::DBGrid1DblClick);
   const QFontMetrics medidas(Tahoma(false));
@@ -292,31 +281,67 @@ void TForm1::CriarControles() {
 
 void TForm1::resizeEvent(QResizeEvent* evento) {
   QWidget::resizeEvent(evento);
-  // The controls aligned to the bottom stack upwards with their own heights; the list
-  // keeps its width at the right edge and fills the height left above them.
+  // The controls aligned to the bottom stack upwards with their own heights. At the
+  // designed size or smaller the list keeps its width at the right edge and fills the
+  // height left above them; a larger window gives its extra height to the grid (the
+  // archive is what the user came to see) and its extra width to the list.
   const int largura = width();
   int base = height();
   Memo1->setGeometry(0, base - kAlturaMemo1, largura, kAlturaMemo1);
   base -= kAlturaMemo1;
   Gauge1->setGeometry(0, base - kAlturaGauge, largura, kAlturaGauge);
   base -= kAlturaGauge;
-  DBGrid1->setGeometry(0, base - kAlturaGrade, largura, kAlturaGrade);
-  base -= kAlturaGrade;
-  memLista->setGeometry(largura - kLarguraLista, 0, kLarguraLista, std::max(base, 0));
+  const int alturaGrade = kAlturaGrade + std::max(0, height() - kAlturaJanela);
+  DBGrid1->setGeometry(0, base - alturaGrade, largura, alturaGrade);
+  base -= alturaGrade;
+  const int larguraLista = kLarguraLista + std::max(0, largura - kLarguraJanela);
+  memLista->setGeometry(largura - larguraLista, 0, larguraLista, std::max(base, 0));
+}
+
+bool TForm1::eventFilter(QObject* objeto, QEvent* evento) {
+  // Enter on a grid row prints it, as a double click does.
+  if (objeto == DBGrid1 && evento->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+      DBGrid1DblClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void TForm1::closeEvent(QCloseEvent* evento) {
+  GuardarPreferencias();
+  QWidget::closeEvent(evento);
+}
+
+void TForm1::RestaurarPreferencias() {
+  if (opcoes_.arquivoPreferencias.isEmpty()) return;
+  const QSettings preferencias(opcoes_.arquivoPreferencias, QSettings::IniFormat);
+  // A screen that is gone since leaves the window where Qt can show it.
+  restoreGeometry(preferencias.value(QStringLiteral("janela/geometria")).toByteArray());
+  DBGrid1->horizontalHeader()->restoreState(preferencias.value(QStringLiteral("grade/colunas")).toByteArray());
+}
+
+void TForm1::GuardarPreferencias() const {
+  if (opcoes_.arquivoPreferencias.isEmpty()) return;
+  QSettings preferencias(opcoes_.arquivoPreferencias, QSettings::IniFormat);
+  preferencias.setValue(QStringLiteral("janela/geometria"), saveGeometry());
+  preferencias.setValue(QStringLiteral("grade/colunas"), DBGrid1->horizontalHeader()->saveState());
 }
 
 QString TForm1::LegendaComData() const {
   const QDateTime quando = QFileInfo(opcoes_.arquivoExecutavel).lastModified();
-  const QLocale local = QLocale::system();
-  return QStringLiteral("QUELTRA - ATUALIZADO EM ") +
-         local.toString(quando.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
-         local.toString(quando.time(), FormatoHoraLonga(local));
+  // Brazilian whatever the machine's locale, as every date the program prints.
+  return QStringLiteral("QUELTRA " QUELTRA_VERSAO " - ATUALIZADO EM ") +
+         quando.toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss"));
 }
 
 TForm1::Inicio TForm1::FormCreate() {
   estadoInicio_ = Inicio::Pronto;
   Tratar([&] {
     setWindowTitle(LegendaComData());
+    RestaurarPreferencias();
     archive::ConfiguracaoBanco config;
     try {
       config = archive::CarregarConfiguracao(opcoes_.pastaExecutavel);

@@ -42,6 +42,9 @@ struct OpcoesJanela {
   QString arquivoExecutavel;
   // Boxes and folder picker; the window uses real ones when null. Must outlive it.
   Dialogos* dialogos = nullptr;
+  // The file the window keeps its size, position and column widths in between runs
+  // (in the user's configuration folder); empty: they are not kept.
+  QString arquivoPreferencias;
 };
 
 class TForm1 : public QWidget {
@@ -85,6 +88,8 @@ class TForm1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   // Runs a handler; an error that escapes it ends the handler in the error box and
@@ -94,6 +99,9 @@ class TForm1 : public QWidget {
 
   void CriarControles();
   QString LegendaComData() const;
+  // Size, position and column widths as the user left them (arquivoPreferencias).
+  void RestaurarPreferencias();
+  void GuardarPreferencias() const;
   std::vector<std::string> LinhasDaLista() const;
   void BuscarNaGrade(const archive::Filtro& filtro);
   void PedirPagina(const archive::PedidoPagina& pedido);

@@ -1,5 +1,6 @@
 // The archive program: one window over the invoice archive.
 #include <QApplication>
+#include <QStandardPaths>
 #include <utility>
 
 #include "app/janela_principal.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   app::OpcoesJanela opcoes;
   opcoes.pastaExecutavel = QCoreApplication::applicationDirPath().toStdString();
   opcoes.arquivoExecutavel = QCoreApplication::applicationFilePath();
+  // The user's own configuration folder (~/.config/QUELTRA), never beside the program.
+  opcoes.arquivoPreferencias =
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/janela.ini");
   app::TForm1 janela(std::move(opcoes));
   if (janela.FormCreate() == app::TForm1::Inicio::Encerrar) return 0;
   // A connection that cannot be opened is known only after the window shows.

@@ -128,6 +128,19 @@ TEST_F(DanfeJanela, DoubleClickOnARowPrintsThatRowsInvoiceWithTheWindowsSettings
   EXPECT_TRUE(layout_.chamadas[1].ultimaNota);
 }
 
+TEST_F(DanfeJanela, EnterOnARowPrintsItAsADoubleClickDoes) {
+  Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);
+  Guardar(Ler(kNota47428), "35180834128745000152550010000474281920007498", 47428);
+  Abrir();
+  ASSERT_EQ(Grade()->model()->rowCount(), 2);
+  QTableView* grade = Grade();
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, 2)).center());
+  QTest::keyClick(grade, Qt::Key_Return);
+  ASSERT_TRUE(EsperarResposta());
+  ASSERT_EQ(layout_.chamadas.size(), 1u);
+  EXPECT_EQ(layout_.chamadas[0].nfe->infNFe.ID, "NFe35180834128745000152550010000474281920007498");
+}
+
 // What the DANFE had to change is said in the status line once the preview is done,
 // and a later DANFE without warnings clears it.
 TEST_F(DanfeJanela, TheStatusLineSaysWhatTheDanfeChangedAndTheNextCleanOneClearsIt) {

@@ -277,11 +277,16 @@ TEST_F(FluxoJanela, TypingFiltersTheGridByKeyOrNumber) {
   }
   EXPECT_TRUE(dialogos_.caixas.empty());
 
-  // Each digit narrows; deleting the last character widens again.
+  // Each digit narrows; deleting the last character widens again. The search field
+  // keeps the focus while the grid fills, for the next key.
+  janela_->activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, 5000));
   edit->clear();
   QTest::keyClicks(edit, "4742");
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(ChavesNaGrade(), QStringList{Chave(kNota47428)});
+  EXPECT_EQ(QApplication::focusWidget(), edit);
   QTest::keyClick(edit, Qt::Key_Backspace);
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(ChavesNaGrade(),

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <chrono>
@@ -339,7 +340,7 @@ TEST_F(InicioJanela, WhatTheUserDidDuringStartUpSurvivesItsEnd) {
   archive::FecharConexao(nome);
 }
 
-TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalFormats) {
+TEST_F(InicioJanela, CaptionShowsTheVersionAndTheExecutablesModificationTimeInBrazilianFormat) {
   Configurar(kSenhaCerta, kSenhaCerta);
   const QString executavel = Pasta() + "/queltra";
   EscreverArquivo(executavel, "binario");
@@ -352,14 +353,12 @@ TEST_F(InicioJanela, CaptionShowsTheExecutablesModificationTimeInTheRegionalForm
   auto janela = NovaJanela(Pasta(), dialogos_, executavel);
   ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
 
-  const QString prefixo = "QUELTRA - ATUALIZADO EM " +
-                          QLocale::system().toString(quando.date(), QLocale::ShortFormat) + " - ";
+  // Whatever the machine's locale: the program speaks Brazilian Portuguese.
   const QString legenda = janela->windowTitle();
-  ASSERT_TRUE(legenda.startsWith(prefixo)) << legenda.toStdString();
-  const QString hora = legenda.mid(prefixo.size());
-  EXPECT_TRUE(hora.startsWith("10:22:05")) << hora.toStdString();
-  // A wall-clock time, without the time-zone name of Qt's long format.
-  EXPECT_FALSE(hora.contains(quando.timeZoneAbbreviation())) << hora.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^QUELTRA \\d+\\.\\d+(\\.\\d+)? - ATUALIZADO EM 14/03/2016 - 10:22:05$"))
+                  .match(legenda)
+                  .hasMatch())
+      << legenda.toStdString();
 }
 
 struct Controle {
@@ -426,13 +425,66 @@ TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
   EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->value(), 0);
   EXPECT_FALSE(janela->findChild<QToolButton*>("sbtnPathSalvar")->icon().isNull());
 
-  // Aligned controls follow the window's size: grid and gauge at the bottom edge,
-  // the list at the right edge.
-  janela->resize(1500, 600);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(janela->findChild<QWidget*>("DBGrid1")->geometry(), QRect(0, 347, 1500, 233));
-  EXPECT_EQ(janela->findChild<QWidget*>("Gauge1")->geometry(), QRect(0, 580, 1500, 17));
-  EXPECT_EQ(janela->findChild<QWidget*>("memLista")->geometry(), QRect(588, 0, 912, 347));
+  // Aligned controls follow the window's size: gauge at the bottom edge, the list at
+  // the right edge; a window larger than designed gives the grid its extra height and
+  // the list its extra width, and the grid's last column fills the row.
+  struct Tamanho {
+    QSize janela;
+    QRect grade, medidor, lista;
+  };
+  const Tamanho tamanhos[] = {
+      {{1500, 600}, {0, 222, 1500, 358}, {0, 580, 1500, 17}, {394, 0, 1106, 222}},
+      {{1900, 1000}, {0, 222, 1900, 758}, {0, 980, 1900, 17}, {394, 0, 1506, 222}},
+      {{1306, 475}, {0, 222, 1306, 233}, {0, 455, 1306, 17}, {394, 0, 912, 222}},
+      // Smaller than designed: the list gives up height, the grid keeps its own.
+      {{1100, 400}, {0, 147, 1100, 233}, {0, 380, 1100, 17}, {188, 0, 912, 147}},
+  };
+  auto* grade = janela->findChild<QTableView*>("DBGrid1");
+  for (const Tamanho& t : tamanhos) {
+    SCOPED_TRACE(t.janela.width());
+    janela->resize(t.janela);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->geometry(), t.grade);
+    EXPECT_EQ(janela->findChild<QWidget*>("Gauge1")->geometry(), t.medidor);
+    EXPECT_EQ(janela->findChild<QWidget*>("memLista")->geometry(), t.lista);
+    const QHeaderView* titulos = grade->horizontalHeader();
+    const int ultima = grade->model()->columnCount() - 1;
+    EXPECT_GE(titulos->sectionViewportPosition(ultima) + titulos->sectionSize(ultima),
+              grade->viewport()->width());
+  }
+}
+
+// Size, position and column widths are the user's: kept in the configuration file the
+// window is given, and found there by the next run.
+TEST_F(InicioJanela, RemembersItsSizePositionAndColumnWidthsBetweenRuns) {
+  Configurar(kSenhaCerta, kSenhaCerta);
+  QTemporaryDir configuracao;
+  ASSERT_TRUE(configuracao.isValid());
+  const QString arquivo = configuracao.filePath(QStringLiteral("janela.ini"));
+  auto abrir = [&] {
+    OpcoesJanela opcoes;
+    opcoes.pastaExecutavel = Pasta().toStdString();
+    opcoes.arquivoExecutavel = QCoreApplication::applicationFilePath();
+    opcoes.dialogos = &dialogos_;
+    opcoes.arquivoPreferencias = arquivo;
+    return std::make_unique<TForm1>(std::move(opcoes));
+  };
+  {
+    auto janela = abrir();
+    ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    janela->setGeometry(40, 30, 1500, 800);
+    janela->findChild<QTableView*>("DBGrid1")->setColumnWidth(2, 123);
+    janela->close();
+  }
+  ASSERT_TRUE(QFile::exists(arquivo));
+  auto janela = abrir();
+  ASSERT_EQ(Iniciar(*janela), TForm1::Inicio::Pronto);
+  janela->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+  EXPECT_EQ(janela->size(), QSize(1500, 800));
+  EXPECT_EQ(janela->findChild<QTableView*>("DBGrid1")->columnWidth(2), 123);
 }
 
 TEST_F(InicioJanela, TabVisitsTheControlsInTheDesignedOrder) {
