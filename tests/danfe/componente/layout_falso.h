@@ -10,6 +10,7 @@
 #include "danfe/componente/layout_danfe.h"
 #include "danfe/componente/registro_layouts.h"
 #include "nfe/base/erros.h"
+#include "nfe/modelo/modelo.h"
 
 namespace danfe {
 
