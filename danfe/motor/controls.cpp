@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "danfe/motor/printable_text.h"
+
 namespace danfe::motor {
 
 namespace {
@@ -10,11 +12,26 @@ namespace {
 // Lines that are this close to fitting count as fitting: heights are sums of floats.
 constexpr double kFitSlack = 1e-6;
 
+void WarnReplaced(const RenderTarget& target, char32_t c) {
+  target.Warn(QStringLiteral("Caractere U+%1 sem fonte que o desenhe: impresso como %2")
+                  .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                       QString(QChar(kReplacementMark))));
+}
+
 QStringList SplitLines(const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines)
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   return lines;
+}
+
+// The text drawn of text (printable_text.h); what no face has is told to the user when
+// target is given.
+QString Shown(const QString& text, const FontEntry& entry, const RenderTarget* target) {
+  std::vector<char32_t> replaced;
+  QString shown = PrintableText(text, entry, target != nullptr ? &replaced : nullptr);
+  for (const char32_t c : replaced) WarnReplaced(*target, c);
+  return shown;
 }
 
 bool HasPageFields(const QString& text) {
@@ -90,20 +107,21 @@ QRectF Control::Placed(const RenderTarget& target) const {
 double Label::TextWidth(FontBook& fonts) const {
   const FontEntry& entry = fonts.Entry(FontId(fonts, font));
   double widest = 0;
-  for (const QString& line : SplitLines(text))
+  for (const QString& line : SplitLines(Shown(text, entry, nullptr)))
     widest = std::max(widest, entry.metrics.horizontalAdvance(line));
   return widest;
 }
 
 double Label::ContentHeight(FontBook& fonts) const {
   if (!autoSize) return rect.height();
-  return static_cast<double>(text.count(QLatin1Char('\n')) + 1) * fonts.Entry(FontId(fonts, font)).lineHeight;
+  const FontEntry& entry = fonts.Entry(FontId(fonts, font));
+  return static_cast<double>(Shown(text, entry, nullptr).count(QLatin1Char('\n')) + 1) * entry.lineHeight;
 }
 
 void Label::Render(RenderTarget& target) const {
   const int fontId = FontId(target.fonts, font);
   const FontEntry& entry = target.fonts.Entry(fontId);
-  const QStringList lines = SplitLines(text);
+  const QStringList lines = SplitLines(Shown(text, entry, &target));
   QRectF box = Placed(target);
   const double blockHeight = static_cast<double>(lines.size()) * entry.lineHeight;
   if (autoSize) {
@@ -128,8 +146,10 @@ const QStringList& Memo::Lines(FontBook& fonts) const {
       text == wrappedText_)
     return lines_;
   lines_.clear();
-  const QFontMetricsF& metrics = fonts.Entry(fontId).metrics;
-  for (const QString& paragraph : SplitLines(text)) {
+  replaced_.clear();
+  const FontEntry& entry = fonts.Entry(fontId);
+  const QFontMetricsF& metrics = entry.metrics;
+  for (const QString& paragraph : SplitLines(PrintableText(text, entry, &replaced_))) {
     if (wordWrap) WrapParagraph(paragraph, rect.width(), metrics, lines_);
     else lines_.append(paragraph);
   }
@@ -149,6 +169,7 @@ void Memo::Render(RenderTarget& target) const {
   const int fontId = FontId(target.fonts, font);
   const double lineHeight = target.fonts.Entry(fontId).lineHeight;
   const QStringList& lines = Lines(target.fonts);
+  for (const char32_t c : replaced_) WarnReplaced(target, c);
   QRectF box = Placed(target);
   if (grows) box.setHeight(static_cast<double>(lines.size()) * lineHeight);
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});

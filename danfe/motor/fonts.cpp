@@ -1,5 +1,6 @@
 #include "danfe/motor/fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -8,17 +9,39 @@ namespace danfe::motor {
 namespace {
 
 constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation/";
+constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
 struct Mapping {
   const char* layoutName;
   const char* filePrefix;
+  const char* fallbackPrefix;  // the DejaVu face of the same design
+  const char* fallbackItalic;  // DejaVu names its sans slant Oblique, its serif one Italic
 };
 constexpr Mapping kMappings[] = {
-    {"arial", "LiberationSans"},
-    {"times new roman", "LiberationSerif"},
-    {"courier new", "LiberationMono"},
+    {"arial", "LiberationSans", "DejaVuSans", "Oblique"},
+    {"times new roman", "LiberationSerif", "DejaVuSerif", "Italic"},
+    {"courier new", "LiberationMono", "DejaVuSansMono", "Oblique"},
 };
 constexpr const char* kStyles[] = {"-Regular.ttf", "-Bold.ttf", "-Italic.ttf", "-BoldItalic.ttf"};
+
+// fonts-dejavu-core has the upright faces only; the slanted ones come with
+// fonts-dejavu-extra when it is installed. Without them Qt slants the upright face.
+QString FallbackFile(const QString& prefix, const QString& italicName, bool bold, bool italic) {
+  const QString folder = QLatin1String(kDejaVuFolder);
+  if (italic) {
+    const QString slanted = folder + prefix + QLatin1Char('-') + (bold ? QStringLiteral("Bold") : QString()) +
+                            italicName + QStringLiteral(".ttf");
+    if (QFile::exists(slanted)) return slanted;
+  }
+  return folder + prefix + (bold ? QStringLiteral("-Bold.ttf") : QStringLiteral(".ttf"));
+}
+
+// The family of the font file at path once Qt has it; empty when it could not load it.
+QString AddFont(const QString& path) {
+  const int id = QFontDatabase::addApplicationFont(path);
+  const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+  return loaded.isEmpty() ? QString() : loaded.first();
+}
 
 }  // namespace
 
@@ -33,18 +56,33 @@ FontBook::FontBook() {
     for (const char* style : kStyles) {
       const QString file = QLatin1String(kLiberationFolder) + QLatin1String(mapping.filePrefix) +
                            QLatin1String(style);
-      const int id = QFontDatabase::addApplicationFont(file);
-      const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+      const QString loaded = AddFont(file);
       if (loaded.isEmpty()) {
         allLoaded_ = false;
         continue;
       }
-      family = loaded.first();
+      family = loaded;
       loadedFiles_.append(file);
     }
-    if (!family.isEmpty()) {
-      families_.insert(QLatin1String(mapping.layoutName), family);
-      prefixes_.insert(QLatin1String(mapping.layoutName), QLatin1String(mapping.filePrefix));
+    if (family.isEmpty()) continue;
+    families_.insert(QLatin1String(mapping.layoutName), family);
+    prefixes_.insert(QLatin1String(mapping.layoutName), QLatin1String(mapping.filePrefix));
+    QString fallback;
+    for (const bool bold : {false, true})
+      for (const bool italic : {false, true}) {
+        const QString file = FallbackFile(QLatin1String(mapping.fallbackPrefix),
+                                          QLatin1String(mapping.fallbackItalic), bold, italic);
+        if (loadedFiles_.contains(file)) continue;
+        const QString loaded = AddFont(file);
+        if (loaded.isEmpty()) continue;
+        fallback = loaded;
+        loadedFiles_.append(file);
+      }
+    if (!fallback.isEmpty()) {
+      fallbackFamilies_.insert(QLatin1String(mapping.layoutName), fallback);
+      fallbackPrefixes_.insert(QLatin1String(mapping.layoutName),
+                               QLatin1String(mapping.fallbackPrefix) + QLatin1Char('|') +
+                                   QLatin1String(mapping.fallbackItalic));
     }
   }
 }
@@ -59,7 +97,11 @@ int FontBook::Id(const FontSpec& spec) {
   const auto found = ids_.constFind(key);
   if (found != ids_.constEnd()) return found.value();
 
+  const QString layoutName = spec.family.toLower();
+  const QString fallbackFamily = fallbackFamilies_.value(layoutName);
   QFont font(Resolve(spec.family));
+  // Qt takes a character its first family lacks from the next one, as the PDF does.
+  if (!fallbackFamily.isEmpty()) font.setFamilies({Resolve(spec.family), fallbackFamily});
   font.setPixelSize(spec.height > 0 ? spec.height : 1);
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
@@ -69,14 +111,26 @@ int FontBook::Id(const FontSpec& spec) {
   font.setKerning(false);
   QFontMetricsF metrics(font);
   const double lineHeight = metrics.ascent() + metrics.descent();
-  QString file;
-  if (const auto prefix = prefixes_.constFind(spec.family.toLower()); prefix != prefixes_.constEnd()) {
-    file = QLatin1String(kLiberationFolder) + prefix.value() +
-           QLatin1String(kStyles[(spec.bold ? 1 : 0) + (spec.italic ? 2 : 0)]);
+  FontEntry entry{font, metrics, lineHeight, QString(), nullptr, nullptr, QString()};
+  if (const auto prefix = prefixes_.constFind(layoutName); prefix != prefixes_.constEnd()) {
+    QString file = QLatin1String(kLiberationFolder) + prefix.value() +
+                   QLatin1String(kStyles[(spec.bold ? 1 : 0) + (spec.italic ? 2 : 0)]);
     // Without its own file Qt makes the style up from another face: only Qt draws it.
-    if (!loadedFiles_.contains(file)) file.clear();
+    if (loadedFiles_.contains(file)) {
+      entry.face = TrueTypeFace::Load(file);
+      if (entry.face != nullptr) entry.file = file;
+    }
   }
-  entries_.push_back(FontEntry{font, metrics, lineHeight, file});
+  if (const auto fallback = fallbackPrefixes_.constFind(layoutName);
+      entry.face != nullptr && fallback != fallbackPrefixes_.constEnd()) {
+    const QStringList parts = fallback.value().split(QLatin1Char('|'));
+    const QString file = FallbackFile(parts[0], parts[1], spec.bold, spec.italic);
+    if (loadedFiles_.contains(file)) {
+      entry.fallback = TrueTypeFace::Load(file);
+      if (entry.fallback != nullptr) entry.fallbackFile = file;
+    }
+  }
+  entries_.push_back(std::move(entry));
   const int id = static_cast<int>(entries_.size()) - 1;
   ids_.insert(key, id);
   return id;

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <deque>
 
+#include "danfe/motor/truetype_face.h"
+
 namespace danfe::motor {
 
 // What a control asks for. height is the em height in report units (11 is 8 pt).
@@ -30,6 +32,15 @@ struct FontEntry {
   QFontMetricsF metrics;
   double lineHeight;  // ascent + descent: one line of a label or memo
   QString file;       // the Liberation file drawn with; empty for any other font
+  const TrueTypeFace* face = nullptr;      // file's face, null when file is empty
+  const TrueTypeFace* fallback = nullptr;  // where face has no glyph; may be null
+  QString fallbackFile;
+
+  // Whether a face this font draws with has a glyph for c. Only meaningful for the
+  // Liberation fonts (face set): for any other, Qt finds what it can.
+  bool Draws(char32_t c) const {
+    return face != nullptr && (face->Glyph(c) != 0 || (fallback != nullptr && fallback->Glyph(c) != 0));
+  }
 };
 
 // The process's fonts. GUI thread only (QFont is); needs a QGuiApplication.
@@ -60,6 +71,8 @@ class FontBook {
 
   QHash<QString, QString> families_;  // layout name, lower case -> loaded family
   QHash<QString, QString> prefixes_;  // layout name, lower case -> file name prefix
+  QHash<QString, QString> fallbackFamilies_;  // layout name, lower case -> DejaVu family
+  QHash<QString, QString> fallbackPrefixes_;  // layout name, lower case -> DejaVu file prefix
   QStringList loadedFiles_;
   QHash<QString, int> ids_;           // FontSpec as a key string -> index in entries_
   std::deque<FontEntry> entries_;     // deque: entries never move once made
