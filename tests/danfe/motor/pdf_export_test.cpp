@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "danfe/motor/direct_pdf.h"
+#include "danfe/motor/fonts.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/units.h"
 #include "danfe/motor/motor_teste.h"
@@ -133,20 +135,107 @@ TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
   }
 }
 
-// A character none of the Liberation faces has: Qt's writer draws the document, taking
-// the glyph from another font, rather than the page losing it.
-TEST(Pdf, TextOutsideTheLiberationFacesIsPaintedByQt) {
+// Texts with characters the Liberation faces lack: a snowman and an emoji DejaVu has, a
+// CJK ideograph no face has, an accent typed as a combining mark (composed) and one
+// with no composed form (drawn from DejaVu), in regular and bold labels and a memo.
+struct ForaDaLiberation {
   Report report;
-  Band& banda = report.AddBand(BandKind::Title, 40);
-  banda.Add<Label>(QRectF(0, 0, 400, 20), QStringLiteral("Nota fiscal \u2603 neve"));
-  const PreparedDocument documento = Prepare(report);
-  const QByteArray pdf = RenderPdf(documento, kInfo);
-  EXPECT_EQ(pdf.count("startxref"), 2);  // the Info update of Qt's road
+
+  ForaDaLiberation() {
+    Band& banda = report.AddBand(BandKind::Title, 120);
+    banda.Add<Label>(QRectF(0, 0, 500, 20),
+                     QStringLiteral("Nota fiscal \u2603 neve \u4E2D cafe\u0301 q\u0301 \U0001F600 fim"));
+    Label* negrito = banda.Add<Label>(QRectF(0, 24, 500, 20), QStringLiteral("Negrito \u2603 \u4E2D"));
+    negrito->font.bold = true;
+    banda.Add<Memo>(QRectF(0, 48, 300, 60), QStringLiteral("Memo \u2603\u2603 e \u4E2D"));
+  }
+};
+
+TEST(PdfForaDaLiberation, StaysOnTheDirectRoadWithSubsetFontsAndItsText) {
+  ForaDaLiberation fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  ASSERT_EQ(documento.pages.size(), 1u);
+  EXPECT_EQ(documento.Warnings(0),
+            QStringList{QStringLiteral("Caractere U+4E2D sem fonte que o desenhe: impresso como \uFFFD")});
+  const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+  ASSERT_TRUE(pdf.has_value());
   QTemporaryDir pasta;
-  const QString caminho = pasta.filePath(QStringLiteral("neve.pdf"));
-  ASSERT_TRUE(Gravar(caminho, pdf));
-  EXPECT_TRUE(Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
-                  .contains(QStringLiteral("Nota fiscal")));
+  const QString caminho = pasta.filePath(QStringLiteral("fora.pdf"));
+  ASSERT_TRUE(Gravar(caminho, *pdf));
+
+  const QString fontes = Rodar(QStringLiteral("pdffonts"), {caminho});
+  const QStringList linhas = fontes.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  EXPECT_EQ(linhas.size(), 4) << fontes.toStdString();  // each family regular and bold
+  const QRegularExpression forma(QStringLiteral(
+      "^[A-Z]{6}\\+(LiberationSans|DejaVuSans)(-Bold)?\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes\\b"));
+  for (const QString& linha : linhas) EXPECT_TRUE(forma.match(linha).hasMatch()) << linha.toStdString();
+  EXPECT_TRUE(fontes.contains(QStringLiteral("+DejaVuSans-Bold ")));
+
+  const QString texto = Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")});
+  for (const QString& linha :
+       {QStringLiteral("Nota fiscal \u2603 neve \uFFFD caf\u00E9 q\u0301 \U0001F600 fim"),
+        QStringLiteral("Negrito \u2603 \uFFFD"), QStringLiteral("Memo \u2603\u2603 e \uFFFD")})
+    EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+}
+
+// The pictures of both writers agree, so the fallback glyphs are where Qt measured
+// them: a soft hyphen and a tab in the text, and the characters above.
+TEST(PdfForaDaLiberation, LooksAsQtPaintsIt) {
+  ForaDaLiberation fonte;
+  Band& banda = fonte.report.AddBand(BandKind::Summary, 40);
+  Label* direita = banda.Add<Label>(QRectF(0, 0, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));
+  direita->alignment = Qt::AlignRight | Qt::AlignTop;
+  banda.Add<Label>(QRectF(0, 20, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));
+  const PreparedDocument documento = Prepare(fonte.report);
+  QTemporaryDir pasta;
+  const QString direto = pasta.filePath(QStringLiteral("direto.pdf"));
+  const QString viaQt = pasta.filePath(QStringLiteral("qt.pdf"));
+  const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+  ASSERT_TRUE(pdf.has_value());
+  ASSERT_TRUE(Gravar(direto, *pdf));
+  ASSERT_TRUE(Gravar(viaQt, RenderPdfWithQt(documento, kInfo)));
+  const auto [escuros, diferentes] = CompararPaginas(direto, viaQt, 1, pasta.path());
+  ASSERT_GT(escuros, 1000);
+  EXPECT_LT(diferentes, escuros / 200) << diferentes << " of " << escuros << " dark pixels differ";
+}
+
+// Characters that one glyph draws: each copies as the one that was printed, whichever
+// was drawn first. The texts are put on the page as they are, not as a control would
+// clean them, since the writer draws whatever text it is given.
+TEST(Pdf, EachCharacterCopiesAsItselfWhenCharactersShareAGlyph) {
+  struct Caso {
+    const char* nome;
+    QString primeiro, depois;
+  };
+  const Caso casos[] = {
+      {"hifen_depois_de_hifen_opcional", QStringLiteral("a\u00ADb"), QStringLiteral("c-d")},
+      {"micro_e_mi", QStringLiteral("5 \u00B5m"), QStringLiteral("\u03BC grego")},
+      {"ohm_e_omega", QStringLiteral("10 \u2126"), QStringLiteral("\u03A9 grego")},
+      {"de_faces_diferentes", QStringLiteral("\u2603-"), QStringLiteral("-\u2603")},
+  };
+  const int fonte = FontBook::Instance().Id(FontSpec{});
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    PreparedDocument documento;
+    PreparedPage& pagina = documento.pages.emplace_back();
+    pagina.pageNumber = pagina.pageCount = 1;
+    double y = 20;
+    for (const QString& texto : {caso.primeiro, caso.depois}) {
+      pagina.ops.push_back(TextOp{QRectF(10, y, 400, 14), QPointF(10, y + 11), texto, fonte, Qt::black,
+                                  Qt::AlignLeft, false});
+      y += 60;
+    }
+    const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+    ASSERT_TRUE(pdf.has_value());
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("copia.pdf"));
+    ASSERT_TRUE(Gravar(caminho, *pdf));
+    const QStringList linhas = Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], caso.primeiro);
+    EXPECT_EQ(linhas[1], caso.depois);
+  }
 }
 
 // Read back at two sizes: the layout's key box (132 x 40 less 1 mm margins) at 600
