@@ -259,10 +259,13 @@ class Writer {
     file_.Set(pages, "<<\n/Type /Pages\n/Kids [" + kids + "]\n/Count " +
                          QByteArray::number(static_cast<qulonglong>(document.pages.size())) + "\n/MediaBox " +
                          mediaBox + "\n>>");
-    const int metadata = file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info), false));
+    const QString producer = QStringLiteral("QUELTRA");
+    const QDateTime created = PdfCreationTime();
+    const int metadata =
+        file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info, producer, created), false));
     file_.Set(catalog, "<<\n/Type /Catalog\n/Pages " + PdfReference(pages) + "\n/Metadata " +
                            PdfReference(metadata) + "\n>>");
-    const int infoObject = file_.Add(InfoDictionary(info, QStringLiteral("QUELTRA")));
+    const int infoObject = file_.Add(InfoDictionary(info, producer, created));
     return file_.Finish(catalog, infoObject);
   }
 

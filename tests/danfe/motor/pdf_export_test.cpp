@@ -315,6 +315,68 @@ TEST(Pdf, QtsRoadAppendsTheInfoAsAnUpdateAndTheDirectOneWritesItOnce) {
   EXPECT_TRUE(qt.contains("/Prev "));
 }
 
+// Both roads: the XMP packet gives the producer and the date the Info dictionary gives,
+// and the last trailer names the file by two equal 16-byte identifiers.
+TEST(Pdf, XmpAgreesWithTheInfoAndTheTrailerHasAnIdentifier) {
+  Documento fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QRegularExpression produtorInfo(QStringLiteral("/Producer <FEFF([0-9A-F]*)>"));
+  const QRegularExpression dataInfo(QStringLiteral("/CreationDate \\(D:(\\d{14})Z\\)"));
+  const QRegularExpression produtorXmp(QStringLiteral("<pdf:Producer>([^<]*)</pdf:Producer>"));
+  const QRegularExpression dataXmp(
+      QStringLiteral("<xmp:CreateDate>(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)Z</xmp:CreateDate>"));
+  const QRegularExpression identificador(QStringLiteral("/ID \\[<([0-9A-F]{32})> <([0-9A-F]{32})>\\]"));
+  for (const auto& [via, pdf] : {std::pair{"direto", RenderPdf(documento, kInfo)},
+                                 std::pair{"qt", RenderPdfWithQt(documento, kInfo)}}) {
+    SCOPED_TRACE(via);
+    const QString texto = QString::fromLatin1(pdf);
+    // The last Info written is the one readers take.
+    const qsizetype ultimaInfo = texto.lastIndexOf(QStringLiteral("/Producer"));
+    const auto produtor = produtorInfo.match(texto, ultimaInfo);
+    const auto data = dataInfo.match(texto, ultimaInfo);
+    ASSERT_TRUE(produtor.hasMatch() && data.hasMatch());
+    const QString xmp = QString::fromUtf8(pdf.mid(pdf.indexOf("<x:xmpmeta"), pdf.indexOf("</x:xmpmeta>") - pdf.indexOf("<x:xmpmeta")));
+    const auto produtorNoXmp = produtorXmp.match(xmp);
+    const auto dataNoXmp = dataXmp.match(xmp);
+    ASSERT_TRUE(produtorNoXmp.hasMatch() && dataNoXmp.hasMatch()) << xmp.toStdString();
+    QString nome;
+    const QByteArray utf16 = QByteArray::fromHex(produtor.captured(1).toLatin1());
+    for (qsizetype i = 0; i + 1 < utf16.size(); i += 2)
+      nome += QChar(static_cast<char16_t>((static_cast<uchar>(utf16[i]) << 8) | static_cast<uchar>(utf16[i + 1])));
+    EXPECT_EQ(produtorNoXmp.captured(1), nome);
+    EXPECT_FALSE(nome.isEmpty());
+    QString dataDoXmp;
+    for (int i = 1; i <= 6; ++i) dataDoXmp += dataNoXmp.captured(i);
+    EXPECT_EQ(dataDoXmp, data.captured(1));
+
+    const qsizetype ultimoTrailer = texto.lastIndexOf(QStringLiteral("trailer"));
+    const auto id = identificador.match(texto, ultimoTrailer);
+    ASSERT_TRUE(id.hasMatch()) << texto.mid(ultimoTrailer).toStdString();
+    EXPECT_EQ(id.captured(1), id.captured(2));
+  }
+}
+
+// The identifier comes from what the file holds: the same pages written in the same
+// second give the same one, other pages another.
+TEST(Pdf, TheIdentifierFollowsTheContent) {
+  const QRegularExpression identificador(QStringLiteral("/ID \\[<([0-9A-F]{32})>"));
+  const QRegularExpression data(QStringLiteral("/CreationDate \\(D:(\\d{14})Z\\)"));
+  auto ler = [](const QRegularExpression& forma, const QByteArray& pdf) {
+    return forma.match(QString::fromLatin1(pdf)).captured(1);
+  };
+  Documento fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QByteArray primeiro = *WriteDirectPdf(documento, kInfo);
+  const QByteArray segundo = *WriteDirectPdf(documento, kInfo);
+  ASSERT_FALSE(ler(identificador, primeiro).isEmpty());
+  if (ler(data, primeiro) == ler(data, segundo)) {
+    EXPECT_EQ(primeiro, segundo);
+  }
+  fonte.item->font.bold = true;
+  const QByteArray outro = *WriteDirectPdf(Prepare(fonte.report), kInfo);
+  EXPECT_NE(ler(identificador, outro), ler(identificador, primeiro));
+}
+
 TEST(Pdf, FailuresAreReportedNotWritten) {
   QTemporaryDir pasta;
   Documento fonte;
