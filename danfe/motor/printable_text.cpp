@@ -56,9 +56,9 @@ QString PrintableText(const QString& text) {
 }
 
 QString PrintableText(const QString& text, const FontEntry& font, std::vector<char32_t>* replaced) {
-  QString out = PrintableText(text);
   // Every face drawn with has printable ASCII.
-  if (font.face == nullptr || PrintableAscii(out)) return out;
+  if (font.face == nullptr || PrintableAscii(text)) return PrintableText(text);
+  QString out = PrintableText(text);
   QString marked;
   bool changed = false;
   const qsizetype size = out.size();
