@@ -145,7 +145,11 @@ void WriteFont(PdfFile& file, const FaceInDocument& used) {
   for (size_t code = 0; code < used.codeGlyphs.size(); ++code) {
     const uint16_t subset = used.codeGlyphs[code];
     if (code > 0) widths += ' ';
-    widths += scaled(face.Advance(used.glyphs[subset]));
+    // Qt's shaping gives a combining mark no advance, whatever the face's table says
+    // (DejaVu Sans Mono gives its marks a whole cell); its own code lets it have none.
+    const QChar::Category category = QChar::category(used.characters[code]);
+    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+    widths += mark ? QByteArray("0") : scaled(face.Advance(used.glyphs[subset]));
     codeToGlyph += static_cast<char>(subset >> 8);
     codeToGlyph += static_cast<char>(subset & 0xFF);
   }
@@ -367,10 +371,10 @@ class Writer {
   // characters that one lacks.
   struct FontFaces {
     int face = -2;  // index in faces_, -1 for none, -2 not looked up
-    // Added to faces_ only once a character needs it: a document whose texts are all
-    // in the Liberation faces embeds no other font.
-    const TrueTypeFace* fallbackFace = nullptr;
-    int fallback = -1;
+    // Added to faces_ only once a character needs them: a document whose texts are
+    // all in the Liberation faces embeds no other font.
+    const std::vector<const TrueTypeFace*>* fallbackFaces = nullptr;
+    std::vector<int> fallbacks;  // index in faces_ of each, -1 until used
   };
   FontFaces& Faces(int fontId) {
     if (static_cast<size_t>(fontId) >= facesOfFont_.size()) facesOfFont_.resize(static_cast<size_t>(fontId) + 1);
@@ -378,13 +382,14 @@ class Writer {
     if (faces.face == -2) {
       const FontEntry& entry = fonts_.Entry(fontId);
       faces.face = FaceIndex(entry.face);
-      faces.fallbackFace = entry.fallback;
+      faces.fallbackFaces = &entry.fallbacks;
+      faces.fallbacks.assign(entry.fallbacks.size(), -1);
     }
     return faces;
   }
 
   // Which face draws c and with which glyph: the font's face when it has the glyph,
-  // else the fallback face, as Qt picks them. A character neither has (only a text
+  // else the first fallback face that has it, as Qt picks them. A character none has (only a text
   // that did not come through a control can hold one) prints as the replacement
   // mark, and copies as one.
   struct Drawn {
@@ -395,13 +400,13 @@ class Writer {
   Drawn Glyph(FontFaces& faces, char32_t c) {
     const TrueTypeFace& face = *faces_[static_cast<size_t>(faces.face)].face;
     if (const uint16_t glyph = face.Glyph(c); glyph != 0) return {faces.face, glyph, c};
-    if (const TrueTypeFace* fallback = faces.fallbackFace) {
-      uint16_t glyph = fallback->Glyph(c);
-      const char32_t drawn = glyph != 0 ? c : kReplacementMark;
-      if (glyph == 0) glyph = fallback->Glyph(kReplacementMark);
-      if (glyph != 0) {
-        if (faces.fallback < 0) faces.fallback = FaceIndex(fallback);
-        return {faces.fallback, glyph, drawn};
+    for (const char32_t drawn : {c, char32_t{kReplacementMark}}) {
+      for (size_t i = 0; i < faces.fallbacks.size(); ++i) {
+        const TrueTypeFace* fallback = (*faces.fallbackFaces)[i];
+        if (const uint16_t glyph = fallback->Glyph(drawn); glyph != 0) {
+          if (faces.fallbacks[i] < 0) faces.fallbacks[i] = FaceIndex(fallback);
+          return {faces.fallbacks[i], glyph, drawn};
+        }
       }
     }
     return {faces.face, face.Glyph(kReplacementMark), kReplacementMark};

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
+#include <initializer_list>
 
 namespace danfe::motor {
 
@@ -11,16 +12,25 @@ namespace {
 constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation/";
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
+struct DejaVuFace {
+  const char* prefix;
+  const char* italicName;  // DejaVu names its sans slant Oblique, its serif one Italic
+};
+constexpr DejaVuFace kDejaVuSans{"DejaVuSans", "Oblique"};
+constexpr DejaVuFace kDejaVuSerif{"DejaVuSerif", "Italic"};
+constexpr DejaVuFace kDejaVuMono{"DejaVuSansMono", "Oblique"};
+
 struct Mapping {
   const char* layoutName;
   const char* filePrefix;
-  const char* fallbackPrefix;  // the DejaVu face of the same design
-  const char* fallbackItalic;  // DejaVu names its sans slant Oblique, its serif one Italic
+  // The DejaVu face of the same design first (a mono one keeps the columns), then
+  // DejaVu Sans, which has the most characters of them all.
+  std::initializer_list<DejaVuFace> fallbacks;
 };
-constexpr Mapping kMappings[] = {
-    {"arial", "LiberationSans", "DejaVuSans", "Oblique"},
-    {"times new roman", "LiberationSerif", "DejaVuSerif", "Italic"},
-    {"courier new", "LiberationMono", "DejaVuSansMono", "Oblique"},
+const Mapping kMappings[] = {
+    {"arial", "LiberationSans", {kDejaVuSans}},
+    {"times new roman", "LiberationSerif", {kDejaVuSerif, kDejaVuSans}},
+    {"courier new", "LiberationMono", {kDejaVuMono, kDejaVuSans}},
 };
 constexpr const char* kStyles[] = {"-Regular.ttf", "-Bold.ttf", "-Italic.ttf", "-BoldItalic.ttf"};
 
@@ -67,22 +77,19 @@ FontBook::FontBook() {
     if (family.isEmpty()) continue;
     families_.insert(QLatin1String(mapping.layoutName), family);
     prefixes_.insert(QLatin1String(mapping.layoutName), QLatin1String(mapping.filePrefix));
-    QString fallback;
-    for (const bool bold : {false, true})
-      for (const bool italic : {false, true}) {
-        const QString file = FallbackFile(QLatin1String(mapping.fallbackPrefix),
-                                          QLatin1String(mapping.fallbackItalic), bold, italic);
-        if (loadedFiles_.contains(file)) continue;
-        const QString loaded = AddFont(file);
-        if (loaded.isEmpty()) continue;
-        fallback = loaded;
-        loadedFiles_.append(file);
-      }
-    if (!fallback.isEmpty()) {
-      fallbackFamilies_.insert(QLatin1String(mapping.layoutName), fallback);
-      fallbackPrefixes_.insert(QLatin1String(mapping.layoutName),
-                               QLatin1String(mapping.fallbackPrefix) + QLatin1Char('|') +
-                                   QLatin1String(mapping.fallbackItalic));
+    for (const DejaVuFace& dejaVu : mapping.fallbacks) {
+      Fallback fallback{QString(), QLatin1String(dejaVu.prefix), QLatin1String(dejaVu.italicName)};
+      for (const bool bold : {false, true})
+        for (const bool italic : {false, true}) {
+          const QString file = FallbackFile(fallback.prefix, fallback.italicName, bold, italic);
+          // DejaVu Sans follows more than one design: each file is added to Qt once.
+          QString& loaded = fallbackFamilyOfFile_[file];
+          if (loaded.isEmpty()) loaded = AddFont(file);
+          if (loaded.isEmpty()) continue;
+          fallback.family = loaded;
+          if (!loadedFiles_.contains(file)) loadedFiles_.append(file);
+        }
+      if (!fallback.family.isEmpty()) fallbacks_[QLatin1String(mapping.layoutName)].append(fallback);
     }
   }
 }
@@ -98,10 +105,15 @@ int FontBook::Id(const FontSpec& spec) {
   if (found != ids_.constEnd()) return found.value();
 
   const QString layoutName = spec.family.toLower();
-  const QString fallbackFamily = fallbackFamilies_.value(layoutName);
+  const QList<Fallback> fallbacks = fallbacks_.value(layoutName);
   QFont font(Resolve(spec.family));
-  // Qt takes a character its first family lacks from the next one, as the PDF does.
-  if (!fallbackFamily.isEmpty()) font.setFamilies({Resolve(spec.family), fallbackFamily});
+  // Qt takes a character its first family lacks from the next one that has it, as the
+  // PDF does.
+  if (!fallbacks.isEmpty()) {
+    QStringList families{Resolve(spec.family)};
+    for (const Fallback& fallback : fallbacks) families.append(fallback.family);
+    font.setFamilies(families);
+  }
   font.setPixelSize(spec.height > 0 ? spec.height : 1);
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
@@ -111,7 +123,7 @@ int FontBook::Id(const FontSpec& spec) {
   font.setKerning(false);
   QFontMetricsF metrics(font);
   const double lineHeight = metrics.ascent() + metrics.descent();
-  FontEntry entry{font, metrics, lineHeight, QString(), nullptr, nullptr, QString()};
+  FontEntry entry{font, metrics, lineHeight, QString(), nullptr, {}};
   if (const auto prefix = prefixes_.constFind(layoutName); prefix != prefixes_.constEnd()) {
     QString file = QLatin1String(kLiberationFolder) + prefix.value() +
                    QLatin1String(kStyles[(spec.bold ? 1 : 0) + (spec.italic ? 2 : 0)]);
@@ -121,14 +133,11 @@ int FontBook::Id(const FontSpec& spec) {
       if (entry.face != nullptr) entry.file = file;
     }
   }
-  if (const auto fallback = fallbackPrefixes_.constFind(layoutName);
-      entry.face != nullptr && fallback != fallbackPrefixes_.constEnd()) {
-    const QStringList parts = fallback.value().split(QLatin1Char('|'));
-    const QString file = FallbackFile(parts[0], parts[1], spec.bold, spec.italic);
-    if (loadedFiles_.contains(file)) {
-      entry.fallback = TrueTypeFace::Load(file);
-      if (entry.fallback != nullptr) entry.fallbackFile = file;
-    }
+  for (const Fallback& fallback : fallbacks) {
+    if (entry.face == nullptr) break;
+    const QString file = FallbackFile(fallback.prefix, fallback.italicName, spec.bold, spec.italic);
+    if (!loadedFiles_.contains(file)) continue;
+    if (const TrueTypeFace* face = TrueTypeFace::Load(file)) entry.fallbacks.push_back(face);
   }
   entries_.push_back(std::move(entry));
   const int id = static_cast<int>(entries_.size()) - 1;

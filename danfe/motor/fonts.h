@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 #include "danfe/motor/truetype_face.h"
 
@@ -32,14 +33,18 @@ struct FontEntry {
   QFontMetricsF metrics;
   double lineHeight;  // ascent + descent: one line of a label or memo
   QString file;       // the Liberation file drawn with; empty for any other font
-  const TrueTypeFace* face = nullptr;      // file's face, null when file is empty
-  const TrueTypeFace* fallback = nullptr;  // where face has no glyph; may be null
-  QString fallbackFile;
+  const TrueTypeFace* face = nullptr;  // file's face, null when file is empty
+  // Where a character face lacks is drawn from: the first of these that has it.
+  std::vector<const TrueTypeFace*> fallbacks;
 
   // Whether a face this font draws with has a glyph for c. Only meaningful for the
   // Liberation fonts (face set): for any other, Qt finds what it can.
   bool Draws(char32_t c) const {
-    return face != nullptr && (face->Glyph(c) != 0 || (fallback != nullptr && fallback->Glyph(c) != 0));
+    if (face == nullptr) return false;
+    if (face->Glyph(c) != 0) return true;
+    for (const TrueTypeFace* fallback : fallbacks)
+      if (fallback->Glyph(c) != 0) return true;
+    return false;
   }
 };
 
@@ -71,8 +76,13 @@ class FontBook {
 
   QHash<QString, QString> families_;  // layout name, lower case -> loaded family
   QHash<QString, QString> prefixes_;  // layout name, lower case -> file name prefix
-  QHash<QString, QString> fallbackFamilies_;  // layout name, lower case -> DejaVu family
-  QHash<QString, QString> fallbackPrefixes_;  // layout name, lower case -> DejaVu file prefix
+  struct Fallback {
+    QString family;
+    QString prefix;      // of the file names
+    QString italicName;  // of the slanted files
+  };
+  QHash<QString, QList<Fallback>> fallbacks_;  // layout name, lower case -> in order
+  QHash<QString, QString> fallbackFamilyOfFile_;
   QStringList loadedFiles_;
   QHash<QString, int> ids_;           // FontSpec as a key string -> index in entries_
   std::deque<FontEntry> entries_;     // deque: entries never move once made

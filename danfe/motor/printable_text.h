@@ -23,8 +23,8 @@ inline constexpr char16_t kReplacementMark = u'\uFFFD';
 // is nearly every text of a DANFE, comes back as it is (shared, not copied).
 QString PrintableText(const QString& text);
 
-// The same, and then every character that neither font's face nor its fallback face
-// has a glyph for replaced by kReplacementMark; each one replaced is appended once to
+// The same, and then every character that neither font's face nor its fallback faces
+// have a glyph for replaced by kReplacementMark; each one replaced is appended once to
 // replaced when it is not null. For a font outside the Liberation files (font.face
 // null) nothing is replaced: Qt draws it from whatever the system offers.
 QString PrintableText(const QString& text, const FontEntry& font, std::vector<char32_t>* replaced);

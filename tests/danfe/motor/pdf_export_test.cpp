@@ -179,10 +179,16 @@ TEST(PdfForaDaLiberation, StaysOnTheDirectRoadWithSubsetFontsAndItsText) {
 }
 
 // The pictures of both writers agree, so the fallback glyphs are where Qt measured
-// them: a soft hyphen and a tab in the text, and the characters above.
+// them: a soft hyphen and a tab in the text, the characters above, and serif and mono
+// texts that reach DejaVu Sans past their own DejaVu design.
 TEST(PdfForaDaLiberation, LooksAsQtPaintsIt) {
   ForaDaLiberation fonte;
-  Band& banda = fonte.report.AddBand(BandKind::Summary, 40);
+  Band& banda = fonte.report.AddBand(BandKind::Summary, 80);
+  for (const auto& [familia, y] : {std::pair{QStringLiteral("Times New Roman"), 40}, std::pair{QStringLiteral("Courier New"), 60}}) {
+    Label* rotulo = banda.Add<Label>(QRectF(0, y, 500, 20), QStringLiteral("Serif ou mono \u2603 \u2660 \U0001F600 q\u0301 fim"));
+    rotulo->font.family = familia;
+    rotulo->alignment = Qt::AlignHCenter | Qt::AlignTop;
+  }
   Label* direita = banda.Add<Label>(QRectF(0, 0, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));
   direita->alignment = Qt::AlignRight | Qt::AlignTop;
   banda.Add<Label>(QRectF(0, 20, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));

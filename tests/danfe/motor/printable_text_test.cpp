@@ -4,7 +4,6 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "danfe/motor/controls.h"
@@ -60,22 +59,23 @@ TEST(TextoImpressoAscii, ComesBackAsTheSameString) {
   EXPECT_EQ(impresso.constData(), texto.constData());  // no copy for the texts of nearly every label
 }
 
-// With the font: what neither the Liberation face nor its DejaVu fallback has becomes
-// the mark, named once; what either has stays (a symbol each DejaVu face has).
+const FontSpec kFamilias[] = {FontSpec{}, FontSpec{QStringLiteral("Times New Roman"), 11, true, false},
+                               FontSpec{QStringLiteral("Courier New"), 10, false, true}};
+
+// With the font: what neither the Liberation face nor its DejaVu fallbacks have becomes
+// the mark, named once; what any has stays. Serif and mono reach DejaVu Sans for what
+// their own DejaVu design lacks (the snowman, the emoji).
 TEST(TextoImpressoNaFonte, MarksWhatNoFaceDraws) {
   FontBook& fonts = FontBook::Instance();
-  for (const auto& [spec, simbolo] :
-       {std::pair{FontSpec{}, QStringLiteral("\u2603")},
-        std::pair{FontSpec{QStringLiteral("Times New Roman"), 11, true, false}, QStringLiteral("\u2660")},
-        std::pair{FontSpec{QStringLiteral("Courier New"), 10, false, false}, QStringLiteral("\u2603")}}) {
+  for (const FontSpec& spec : kFamilias) {
     SCOPED_TRACE(spec.family.toStdString());
     const FontEntry& fonte = fonts.Get(spec);
     ASSERT_NE(fonte.face, nullptr);
-    ASSERT_NE(fonte.fallback, nullptr);
+    ASSERT_FALSE(fonte.fallbacks.empty());
     std::vector<char32_t> trocados;
-    EXPECT_EQ(PrintableText(QStringLiteral("\u4E2D") + simbolo + QStringLiteral(" q\u0301 \u4E2D\uAC00\t\U00020000"),
-                            fonte, &trocados),
-              QStringLiteral("\uFFFD") + simbolo + QStringLiteral(" q\u0301 \uFFFD\uFFFD \uFFFD"));
+    EXPECT_EQ(PrintableText(QStringLiteral("\u4E2D\u2603 q\u0301 \u4E2D\uAC00\t\U00020000 \U0001F600"), fonte,
+                            &trocados),
+              QStringLiteral("\uFFFD\u2603 q\u0301 \uFFFD\uFFFD \uFFFD \U0001F600"));
     EXPECT_EQ(trocados, (std::vector<char32_t>{0x4E2D, 0xAC00, 0x20000}));
   }
   // A lone surrogate is no character: it is marked as well.
@@ -88,14 +88,22 @@ TEST(TextoImpressoNaFonte, MarksWhatNoFaceDraws) {
   EXPECT_EQ(PrintableText(QStringLiteral("\u4E2D"), outra, nullptr), QStringLiteral("\u4E2D"));
 }
 
-// Qt measures a character Liberation lacks with the DejaVu face the PDF draws it from.
+// Qt measures a character with the face the PDF draws it from: the Liberation face when
+// it has it, else the first fallback that has it.
 TEST(TextoImpressoNaFonte, QtMeasuresTheFallbackFace) {
   FontBook& fonts = FontBook::Instance();
-  for (const bool negrito : {false, true}) {
-    const FontEntry& fonte = fonts.Get(FontSpec{QStringLiteral("Arial"), 100, negrito, false});
-    ASSERT_NE(fonte.fallback, nullptr);
-    for (const char32_t c : {char32_t{0x2603}, char32_t{0x1F600}, char32_t{0xFFFD}}) {
-      const double esperado = 100.0 * fonte.fallback->Advance(fonte.fallback->Glyph(c)) / fonte.fallback->unitsPerEm();
+  for (FontSpec spec : kFamilias) {
+    spec.height = 100;
+    SCOPED_TRACE(spec.family.toStdString());
+    const FontEntry& fonte = fonts.Get(spec);
+    for (const char32_t c : {char32_t{0x2603}, char32_t{0x1F600}, char32_t{0xFFFD}, char32_t{0x2660}}) {
+      std::vector<const TrueTypeFace*> faces{fonte.face};
+      faces.insert(faces.end(), fonte.fallbacks.begin(), fonte.fallbacks.end());
+      double esperado = -1;
+      for (const TrueTypeFace* face : faces)
+        if (const uint16_t glifo = face->Glyph(c); glifo != 0 && esperado < 0)
+          esperado = 100.0 * face->Advance(glifo) / face->unitsPerEm();
+      ASSERT_GT(esperado, 0) << uint32_t{c};
       EXPECT_NEAR(fonte.metrics.horizontalAdvance(QString::fromUcs4(&c, 1)), esperado, 0.05) << uint32_t{c};
     }
   }
