@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "danfe/motor/printable_text.h"
+
 namespace danfe::motor {
 
 namespace {
@@ -10,11 +12,26 @@ namespace {
 // Lines that are this close to fitting count as fitting: heights are sums of floats.
 constexpr double kFitSlack = 1e-6;
 
+void WarnReplaced(const RenderTarget& target, char32_t c) {
+  target.Warn(QStringLiteral("Caractere U+%1 sem fonte que o desenhe: impresso como %2")
+                  .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                       QString(QChar(kReplacementMark))));
+}
+
 QStringList SplitLines(const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines)
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   return lines;
+}
+
+// The text drawn of text (printable_text.h); what no face has is told to the user when
+// target is given.
+QString Shown(const QString& text, const FontEntry& entry, const RenderTarget* target) {
+  std::vector<char32_t> replaced;
+  QString shown = PrintableText(text, entry, target != nullptr ? &replaced : nullptr);
+  for (const char32_t c : replaced) WarnReplaced(*target, c);
+  return shown;
 }
 
 bool HasPageFields(const QString& text) {
@@ -197,23 +214,25 @@ QRectF Control::Placed(const RenderTarget& target) const {
 double Label::TextWidth(FontBook& fonts) const {
   const FontEntry& entry = fonts.Entry(FontId(fonts, font));
   double widest = 0;
-  for (const QString& line : SplitLines(text))
+  for (const QString& line : SplitLines(Shown(text, entry, nullptr)))
     widest = std::max(widest, entry.metrics.horizontalAdvance(line));
   return widest;
 }
 
 double Label::ContentHeight(FontBook& fonts) const {
   if (!autoSize) return rect.height();
+  const FontEntry& normal = fonts.Entry(FontId(fonts, font));
+  const QString shown = Shown(text, normal, nullptr);
   if (fitToBox && rect.width() > 0) {
-    const Fitted fitted = FitToWidth(fonts, font, SplitLines(text), rect.width(), WrapRoom(), minimumHeight);
+    const Fitted fitted = FitToWidth(fonts, font, SplitLines(shown), rect.width(), WrapRoom(), minimumHeight);
     return static_cast<double>(fitted.lines.size()) * fonts.Entry(fitted.font).lineHeight;
   }
-  return static_cast<double>(text.count(QLatin1Char('\n')) + 1) * fonts.Entry(FontId(fonts, font)).lineHeight;
+  return static_cast<double>(shown.count(QLatin1Char('\n')) + 1) * normal.lineHeight;
 }
 
 void Label::Render(RenderTarget& target) const {
   int fontId = FontId(target.fonts, font);
-  QStringList lines = SplitLines(text);
+  QStringList lines = SplitLines(Shown(text, target.fonts.Entry(fontId), &target));
   QRectF box = Placed(target);
   bool wrapped = false;
   if (fitToBox && box.width() > 0) {
@@ -249,8 +268,10 @@ const QStringList& Memo::Lines(FontBook& fonts) const {
       text == wrappedText_)
     return lines_;
   lines_.clear();
-  const QFontMetricsF& metrics = fonts.Entry(fontId).metrics;
-  for (const QString& paragraph : SplitLines(text)) {
+  replaced_.clear();
+  const FontEntry& entry = fonts.Entry(fontId);
+  const QFontMetricsF& metrics = entry.metrics;
+  for (const QString& paragraph : SplitLines(PrintableText(text, entry, &replaced_))) {
     if (wordWrap) WrapParagraph(paragraph, rect.width(), metrics, lines_);
     else lines_.append(paragraph);
   }
@@ -269,6 +290,7 @@ double Memo::ContentHeight(FontBook& fonts) const {
 void Memo::Render(RenderTarget& target) const {
   int fontId = FontId(target.fonts, font);
   const QStringList* lines = &Lines(target.fonts);
+  for (const char32_t c : replaced_) WarnReplaced(target, c);
   QRectF box = Placed(target);
   QStringList fitted;
   if (fitToBox && !grows) {
@@ -281,7 +303,7 @@ void Memo::Render(RenderTarget& target) const {
       for (smaller.height = font.height - 1; smaller.height >= minimumHeight && !done; --smaller.height) {
         const int id = target.fonts.Id(smaller);
         QStringList wrapped;
-        for (const QString& paragraph : SplitLines(text)) {
+        for (const QString& paragraph : SplitLines(Shown(text, target.fonts.Entry(id), nullptr))) {
           if (wordWrap) WrapParagraph(paragraph, box.width(), target.fonts.Entry(id).metrics, wrapped);
           else wrapped.append(paragraph);
         }
@@ -296,7 +318,7 @@ void Memo::Render(RenderTarget& target) const {
         smaller.height = std::min(font.height, minimumHeight);
         fontId = target.fonts.Id(smaller);
         const FontEntry& entry = target.fonts.Entry(fontId);
-        for (const QString& paragraph : SplitLines(text)) {
+        for (const QString& paragraph : SplitLines(Shown(text, entry, nullptr))) {
           if (wordWrap) WrapParagraph(paragraph, box.width(), entry.metrics, fitted);
           else fitted.append(paragraph);
         }

@@ -137,6 +137,7 @@ class Memo : public Control {
 
  private:
   mutable QStringList lines_;
+  mutable std::vector<char32_t> replaced_;  // characters of text no face draws
   mutable QString wrappedText_;
   mutable double wrappedWidth_ = -1;
   mutable int wrappedFont_ = -1;

@@ -9,6 +9,7 @@
 
 #include "danfe/motor/fonts.h"
 #include "danfe/motor/pdf_file.h"
+#include "danfe/motor/printable_text.h"
 #include "danfe/motor/truetype_face.h"
 #include "danfe/motor/units.h"
 
@@ -22,14 +23,53 @@ constexpr double kA4WidthPoints = 595;
 constexpr double kA4HeightPoints = 842;
 constexpr uint16_t kUnused = 0xFFFF;
 
-// The glyphs one face draws in the document, numbered in the order first drawn: the
-// numbers are the glyph ids of the face's subset and the character codes of the text.
+// The glyphs one face draws in the document and the codes the text shows them by. Each
+// code stands for one glyph drawing one character: a glyph drawing two characters (a
+// hyphen and a soft hyphen, a micro sign and a mu) has a code for each, so copying the
+// text gives back the character that was printed. Glyphs and codes are numbered in the
+// order first drawn; CIDToGIDMap takes a code to its glyph of the subset.
 struct FaceInDocument {
   const TrueTypeFace* face;
-  int font;  // object of the Type0 font
+  int font;                                 // object of the Type0 font
   std::vector<uint16_t> glyphs{0};          // subset glyph -> face glyph
-  std::vector<char32_t> characters{0};      // subset glyph -> the character it drew first
   std::vector<uint16_t> subsetGlyph;        // face glyph -> subset glyph, kUnused
+  std::vector<uint16_t> codeGlyphs{0};      // code -> subset glyph
+  std::vector<char32_t> characters{0};      // code -> the character it stands for
+  std::vector<uint16_t> firstCode;          // face glyph -> its first code, kUnused
+  QHash<quint64, uint16_t> otherCodes;      // face glyph << 32 | character -> code, after the first
+
+  FaceInDocument(const TrueTypeFace* f, int object)
+      : face(f),
+        font(object),
+        subsetGlyph(static_cast<size_t>(f->numGlyphs()), kUnused),
+        firstCode(static_cast<size_t>(f->numGlyphs()), kUnused) {
+    subsetGlyph[0] = 0;
+  }
+
+  // The code of glyph (of the face) drawing c, made on first use.
+  uint16_t Code(uint16_t glyph, char32_t c) {
+    uint16_t& first = firstCode[glyph];
+    if (first != kUnused && characters[first] == c) return first;
+    if (first == kUnused) return first = NewCode(glyph, c);
+    const quint64 key = (quint64{glyph} << 32) | c;
+    const auto found = otherCodes.constFind(key);
+    if (found != otherCodes.constEnd()) return found.value();
+    const uint16_t code = NewCode(glyph, c);
+    otherCodes.insert(key, code);
+    return code;
+  }
+
+ private:
+  uint16_t NewCode(uint16_t glyph, char32_t c) {
+    uint16_t& subset = subsetGlyph[glyph];
+    if (subset == kUnused) {
+      subset = static_cast<uint16_t>(glyphs.size());
+      glyphs.push_back(glyph);
+    }
+    codeGlyphs.push_back(subset);
+    characters.push_back(c);
+    return static_cast<uint16_t>(codeGlyphs.size() - 1);
+  }
 };
 
 void AppendHex(QByteArray& out, uint32_t value, int digits) {
@@ -44,7 +84,7 @@ QByteArray ToUnicodeCMap(const FaceInDocument& used) {
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  const size_t count = used.glyphs.size() - 1;
+  const size_t count = used.characters.size() - 1;
   for (size_t first = 1; first <= count; first += 100) {
     const size_t last = std::min(count, first + 99);
     cmap += QByteArray::number(static_cast<qulonglong>(last - first + 1)) + " beginbfchar\n";
@@ -100,15 +140,25 @@ void WriteFont(PdfFile& file, const FaceInDocument& used) {
   const int fontDescriptor = file.Add(descriptor);
 
   QByteArray widths = "[0 [";
-  for (size_t g = 0; g < used.glyphs.size(); ++g) {
-    if (g > 0) widths += ' ';
-    widths += scaled(face.Advance(used.glyphs[g]));
+  QByteArray codeToGlyph;
+  codeToGlyph.reserve(2 * static_cast<qsizetype>(used.codeGlyphs.size()));
+  for (size_t code = 0; code < used.codeGlyphs.size(); ++code) {
+    const uint16_t subset = used.codeGlyphs[code];
+    if (code > 0) widths += ' ';
+    // Qt's shaping gives a combining mark no advance, whatever the face's table says
+    // (DejaVu Sans Mono gives its marks a whole cell); its own code lets it have none.
+    const QChar::Category category = QChar::category(used.characters[code]);
+    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+    widths += mark ? QByteArray("0") : scaled(face.Advance(used.glyphs[subset]));
+    codeToGlyph += static_cast<char>(subset >> 8);
+    codeToGlyph += static_cast<char>(subset & 0xFF);
   }
   widths += "]]";
+  const int cidToGid = file.Add(PdfStream(QByteArray(), codeToGlyph, true));
   const int cidFont = file.Add(
       "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont " + name +
       "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
-      PdfReference(fontDescriptor) + "\n/CIDToGIDMap /Identity\n/W " + widths + "\n>>");
+      PdfReference(fontDescriptor) + "\n/CIDToGIDMap " + PdfReference(cidToGid) + "\n/W " + widths + "\n>>");
   const int toUnicode = file.Add(PdfStream(QByteArray(), ToUnicodeCMap(used), true));
   file.Set(used.font, "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont " + name +
                           "\n/Encoding /Identity-H\n/DescendantFonts [" + PdfReference(cidFont) +
@@ -213,10 +263,13 @@ class Writer {
     file_.Set(pages, "<<\n/Type /Pages\n/Kids [" + kids + "]\n/Count " +
                          QByteArray::number(static_cast<qulonglong>(document.pages.size())) + "\n/MediaBox " +
                          mediaBox + "\n>>");
-    const int metadata = file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info), false));
+    const QString producer = QStringLiteral("QUELTRA");
+    const QDateTime created = PdfCreationTime();
+    const int metadata =
+        file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info, producer, created), false));
     file_.Set(catalog, "<<\n/Type /Catalog\n/Pages " + PdfReference(pages) + "\n/Metadata " +
                            PdfReference(metadata) + "\n>>");
-    const int infoObject = file_.Add(InfoDictionary(info, QStringLiteral("QUELTRA")));
+    const int infoObject = file_.Add(InfoDictionary(info, producer, created));
     return file_.Finish(catalog, infoObject);
   }
 
@@ -305,32 +358,73 @@ class Writer {
     currentFont_ = -1;
   }
 
-  FaceInDocument* Face(int fontId) {
-    if (static_cast<size_t>(fontId) >= faceOfFont_.size()) faceOfFont_.resize(static_cast<size_t>(fontId) + 1, -2);
-    int& index = faceOfFont_[static_cast<size_t>(fontId)];
-    if (index == -2) {
-      index = -1;
-      const QString& path = fonts_.Entry(fontId).file;
-      const TrueTypeFace* face = path.isEmpty() ? nullptr : TrueTypeFace::Load(path);
-      if (face != nullptr) {
-        for (size_t i = 0; i < faces_.size(); ++i)
-          if (faces_[i].face == face) index = static_cast<int>(i);
-        if (index < 0) {
-          FaceInDocument used{face, file_.Reserve(), {0}, {0},
-                              std::vector<uint16_t>(static_cast<size_t>(face->numGlyphs()), kUnused)};
-          used.subsetGlyph[0] = 0;
-          faces_.push_back(std::move(used));
-          index = static_cast<int>(faces_.size()) - 1;
+  // The index in faces_ of face, added on first use; -1 for none.
+  int FaceIndex(const TrueTypeFace* face) {
+    if (face == nullptr) return -1;
+    for (size_t i = 0; i < faces_.size(); ++i)
+      if (faces_[i].face == face) return static_cast<int>(i);
+    faces_.emplace_back(face, file_.Reserve());
+    return static_cast<int>(faces_.size()) - 1;
+  }
+
+  // The faces a FontBook font draws with: its Liberation face, and the face of the
+  // characters that one lacks.
+  struct FontFaces {
+    int face = -2;  // index in faces_, -1 for none, -2 not looked up
+    // Added to faces_ only once a character needs them: a document whose texts are
+    // all in the Liberation faces embeds no other font.
+    const std::vector<const TrueTypeFace*>* fallbackFaces = nullptr;
+    std::vector<int> fallbacks;  // index in faces_ of each, -1 until used
+  };
+  FontFaces& Faces(int fontId) {
+    if (static_cast<size_t>(fontId) >= facesOfFont_.size()) facesOfFont_.resize(static_cast<size_t>(fontId) + 1);
+    FontFaces& faces = facesOfFont_[static_cast<size_t>(fontId)];
+    if (faces.face == -2) {
+      const FontEntry& entry = fonts_.Entry(fontId);
+      faces.face = FaceIndex(entry.face);
+      faces.fallbackFaces = &entry.fallbacks;
+      faces.fallbacks.assign(entry.fallbacks.size(), -1);
+    }
+    return faces;
+  }
+
+  // Which face draws c and with which glyph: the font's face when it has the glyph,
+  // else the first fallback face that has it, as Qt picks them. A character none has (only a text
+  // that did not come through a control can hold one) prints as the replacement
+  // mark, and copies as one.
+  struct Drawn {
+    int face;
+    uint16_t glyph;
+    char32_t character;
+  };
+  Drawn Glyph(FontFaces& faces, char32_t c) {
+    const TrueTypeFace& face = *faces_[static_cast<size_t>(faces.face)].face;
+    if (const uint16_t glyph = face.Glyph(c); glyph != 0) return {faces.face, glyph, c};
+    for (const char32_t drawn : {c, char32_t{kReplacementMark}}) {
+      for (size_t i = 0; i < faces.fallbacks.size(); ++i) {
+        const TrueTypeFace* fallback = (*faces.fallbackFaces)[i];
+        if (const uint16_t glyph = fallback->Glyph(drawn); glyph != 0) {
+          if (faces.fallbacks[i] < 0) faces.fallbacks[i] = FaceIndex(fallback);
+          return {faces.fallbacks[i], glyph, drawn};
         }
       }
     }
-    return index < 0 ? nullptr : &faces_[static_cast<size_t>(index)];
+    return {faces.face, face.Glyph(kReplacementMark), kReplacementMark};
+  }
+
+  void SelectFont(int face, double size) {
+    if (face == currentFont_ && size == currentSize_) return;
+    content_ += "/F" + QByteArray::number(face) + ' ';
+    Number(size);
+    content_ += "Tf\n";
+    currentFont_ = face;
+    currentSize_ = size;
   }
 
   bool Draw(const PreparedPage& page, const TextOp& op) {
     if (!Opaque(op.color)) return false;
-    FaceInDocument* used = Face(op.font);
-    if (used == nullptr) return false;
+    FontFaces& faces = Faces(op.font);
+    if (faces.face < 0) return false;
     QPointF baseline = op.baseline;
     QString filled;
     const QString* text = &op.text;
@@ -343,43 +437,42 @@ class Writer {
                           entry.lineHeight);
       text = &filled;
     }
-    codes_.clear();
-    const qsizetype length = text->size();
-    const QChar* chars = text->constData();
-    for (qsizetype i = 0; i < length; ++i) {
-      char32_t c = chars[i].unicode();
-      if (QChar::isHighSurrogate(c) && i + 1 < length && chars[i + 1].isLowSurrogate()) {
-        c = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
-        ++i;
-      }
-      const uint16_t glyph = used->face->Glyph(c);
-      if (glyph == 0) return false;  // Qt would draw it from another font
-      uint16_t& subset = used->subsetGlyph[glyph];
-      if (subset == kUnused) {
-        subset = static_cast<uint16_t>(used->glyphs.size());
-        used->glyphs.push_back(glyph);
-        used->characters.push_back(c);
-      }
-      AppendHex(codes_, subset, 4);
-    }
     if (!inText_) {
       content_ += "BT\n";
       inText_ = true;
     }
     Fill(op.color);
-    const double size = fonts_.Entry(op.font).font.pixelSize();
-    const int fontIndex = static_cast<int>(used - faces_.data());
-    if (fontIndex != currentFont_ || size != currentSize_) {
-      content_ += "/F" + QByteArray::number(fontIndex) + ' ';
-      Number(size);
-      content_ += "Tf\n";
-      currentFont_ = fontIndex;
-      currentSize_ = size;
-    }
     // The page's y grows down: the text matrix turns the glyphs right way up again.
     content_ += "1 0 0 -1 ";
     Point(baseline);
-    content_ += "Tm <" + codes_ + "> Tj\n";
+    content_ += "Tm\n";
+    const double size = fonts_.Entry(op.font).font.pixelSize();
+    // One string per run of characters of the same face; the text position carries on
+    // from one to the next as it does within a string.
+    codes_.clear();
+    int runFace = -1;
+    auto endRun = [&] {
+      if (codes_.isEmpty()) return;
+      SelectFont(runFace, size);
+      content_ += '<' + codes_ + "> Tj\n";
+      codes_.clear();
+    };
+    const qsizetype length = text->size();
+    const QChar* chars = text->constData();
+    for (qsizetype i = 0; i < length; ++i) {
+      char32_t c = chars[i].unicode();
+      if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
+        ++i;
+      }
+      const Drawn drawn = Glyph(faces, c);
+      if (drawn.face != runFace) {
+        endRun();
+        runFace = drawn.face;
+      }
+      AppendHex(codes_, faces_[static_cast<size_t>(drawn.face)].Code(drawn.glyph, drawn.character), 4);
+    }
+    endRun();
     return true;
   }
 
@@ -463,7 +556,7 @@ class Writer {
   PdfFile file_;
   int resources_ = 0;
   std::vector<FaceInDocument> faces_;
-  std::vector<int> faceOfFont_;   // FontBook id -> index in faces_, -1 for none, -2 not looked up
+  std::vector<FontFaces> facesOfFont_;  // by FontBook id
   std::vector<int> images_;       // objects of the images, in resource order
   QHash<qint64, int> imageIndex_; // QImage::cacheKey -> 1 + index in images_
   QByteArray content_;

@@ -3,10 +3,12 @@
 // and searched), lines, frames, filled boxes, barcode bars and images. This is the
 // road of every DANFE, and the reason a PDF per invoice costs a few milliseconds.
 //
+// A character the Liberation face lacks is drawn from its DejaVu fallback faces, the
+// one Qt measured it with (fonts.h), switching fonts within the line.
+//
 // It draws only what it can draw exactly as the painter would. A document with a text
-// in a font that is not one of the Liberation files, a character its face has no glyph
-// for (Qt would take it from another font), or a translucent colour is left to Qt's
-// writer: WriteDirectPdf then returns nothing and the caller paints instead.
+// in a font that is not one of the Liberation files, or a translucent colour, is left
+// to Qt's writer: WriteDirectPdf then returns nothing and the caller paints instead.
 #pragma once
 
 #include <QByteArray>

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <vector>
+
+#include "danfe/motor/truetype_face.h"
 
 namespace danfe::motor {
 
@@ -30,6 +33,19 @@ struct FontEntry {
   QFontMetricsF metrics;
   double lineHeight;  // ascent + descent: one line of a label or memo
   QString file;       // the Liberation file drawn with; empty for any other font
+  const TrueTypeFace* face = nullptr;  // file's face, null when file is empty
+  // Where a character face lacks is drawn from: the first of these that has it.
+  std::vector<const TrueTypeFace*> fallbacks;
+
+  // Whether a face this font draws with has a glyph for c. Only meaningful for the
+  // Liberation fonts (face set): for any other, Qt finds what it can.
+  bool Draws(char32_t c) const {
+    if (face == nullptr) return false;
+    if (face->Glyph(c) != 0) return true;
+    for (const TrueTypeFace* fallback : fallbacks)
+      if (fallback->Glyph(c) != 0) return true;
+    return false;
+  }
 };
 
 // The process's fonts. GUI thread only (QFont is); needs a QGuiApplication.
@@ -60,6 +76,13 @@ class FontBook {
 
   QHash<QString, QString> families_;  // layout name, lower case -> loaded family
   QHash<QString, QString> prefixes_;  // layout name, lower case -> file name prefix
+  struct Fallback {
+    QString family;
+    QString prefix;      // of the file names
+    QString italicName;  // of the slanted files
+  };
+  QHash<QString, QList<Fallback>> fallbacks_;  // layout name, lower case -> in order
+  QHash<QString, QString> fallbackFamilyOfFile_;
   QStringList loadedFiles_;
   QHash<QString, int> ids_;           // FontSpec as a key string -> index in entries_
   std::deque<FontEntry> entries_;     // deque: entries never move once made

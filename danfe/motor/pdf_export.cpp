@@ -1,6 +1,7 @@
 #include "danfe/motor/pdf_export.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -17,8 +18,10 @@ namespace {
 // own integer steps (image placement) far below a printer dot.
 constexpr int kPdfResolution = 1200;
 
+QString QtProducer() { return QStringLiteral("Qt " QT_VERSION_STR); }
+
 // Appends a new Info dictionary to the PDF Qt wrote, as an incremental update.
-void AppendInfo(QByteArray& pdf, const PdfInfo& info) {
+void AppendInfo(QByteArray& pdf, const PdfInfo& info, const QDateTime& created) {
   const qsizetype trailerAt = pdf.lastIndexOf("trailer");
   const qsizetype startxrefAt = pdf.lastIndexOf("startxref");
   if (trailerAt < 0 || startxrefAt < trailerAt) throw PdfError("PDF without a trailer");
@@ -28,13 +31,20 @@ void AppendInfo(QByteArray& pdf, const PdfInfo& info) {
   const auto previous = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
   if (!size.hasMatch() || !root.hasMatch() || !previous.hasMatch())
     throw PdfError("PDF trailer not understood");
+  // An update keeps the file's identifier; a file without one gets a digest of its bytes.
+  const auto previousId = QRegularExpression(QStringLiteral("/ID\\s*\\[[^\\]]*\\]")).match(tail);
+  QByteArray id = previousId.captured(0).toLatin1();
+  if (id.isEmpty()) {
+    const QByteArray digest = '<' + QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex().toUpper() + '>';
+    id = "/ID [" + digest + ' ' + digest + ']';
+  }
   const QByteArray object = size.captured(1).toLatin1();
   const qsizetype objectAt = pdf.size() + 1;
-  pdf += "\n" + object + " 0 obj\n" + InfoDictionary(info, QStringLiteral("Qt " QT_VERSION_STR)) + "\nendobj\n";
+  pdf += "\n" + object + " 0 obj\n" + InfoDictionary(info, QtProducer(), created) + "\nendobj\n";
   const qsizetype xrefAt = pdf.size();
   pdf += "xref\n" + object + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
          " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(object.toInt() + 1) + "\n/Root " +
-         root.captured(1).toLatin1() + " R\n/Info " + object + " 0 R\n/Prev " +
+         root.captured(1).toLatin1() + " R\n/Info " + object + " 0 R\n" + id + "\n/Prev " +
          previous.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
          "\n%%EOF\n";
 }
@@ -49,6 +59,7 @@ QByteArray RenderPdf(const PreparedDocument& document, const PdfInfo& info) {
 
 QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info) {
   if (document.pages.empty()) throw PdfError("nothing to write: no page was prepared");
+  const QDateTime created = PdfCreationTime();
   QByteArray pdf;
   {
     QBuffer buffer(&pdf);
@@ -58,10 +69,10 @@ QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(info.title);
     writer.setCreator(info.creator);
-    writer.setDocumentXmpMetadata(XmpPacket(info));
+    writer.setDocumentXmpMetadata(XmpPacket(info, QtProducer(), created));
     if (!Paint(document, writer)) throw PdfError("could not paint the PDF pages");
   }
-  AppendInfo(pdf, info);
+  AppendInfo(pdf, info, created);
   return pdf;
 }
 

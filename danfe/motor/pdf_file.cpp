@@ -1,5 +1,6 @@
 #include "danfe/motor/pdf_file.h"
 
+#include <QCryptographicHash>
 #include <charconv>
 #include <cmath>
 
@@ -32,8 +33,12 @@ QByteArray PdfFile::Finish(int root, int info) const {
          "\n0000000000 65535 f \n";
   for (const qsizetype offset : offsets)
     out += QByteArray::number(static_cast<qlonglong>(offset)).rightJustified(10, '0') + " 00000 n \n";
+  // The file's identifier is a digest of what it holds: the same document written twice
+  // gets the same identifier, and any change gets another.
+  const QByteArray id = '<' + QCryptographicHash::hash(out, QCryptographicHash::Md5).toHex().toUpper() + '>';
   out += "trailer\n<<\n/Size " + QByteArray::number(static_cast<qulonglong>(objects_.size() + 1)) +
-         "\n/Root " + PdfReference(root) + "\n/Info " + PdfReference(info) + "\n>>\nstartxref\n" +
+         "\n/Root " + PdfReference(root) + "\n/Info " + PdfReference(info) + "\n/ID [" + id + ' ' + id +
+         "]\n>>\nstartxref\n" +
          QByteArray::number(static_cast<qlonglong>(xref)) + "\n%%EOF\n";
   return out;
 }

@@ -20,7 +20,8 @@ class PdfFile {
     return number;
   }
 
-  // The whole file, with root as its catalog and info as its Info dictionary.
+  // The whole file, with root as its catalog and info as its Info dictionary, and an
+  // MD5 of its objects as its identifier.
   QByteArray Finish(int root, int info) const;
 
  private:

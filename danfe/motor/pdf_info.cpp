@@ -4,7 +4,7 @@
 
 namespace danfe::motor {
 
-QByteArray XmpPacket(const PdfInfo& info) {
+QByteArray XmpPacket(const PdfInfo& info, const QString& producer, const QDateTime& created) {
   const QString xmp =
       QStringLiteral(
           "<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -16,9 +16,12 @@ QByteArray XmpPacket(const PdfInfo& info) {
           "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
           "<xmp:CreatorTool>%3</xmp:CreatorTool>\n"
           "<pdf:Keywords>%4</pdf:Keywords>\n"
+          "<pdf:Producer>%5</pdf:Producer>\n"
+          "<xmp:CreateDate>%6</xmp:CreateDate>\n"
           "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
           .arg(info.title.toHtmlEscaped(), info.author.toHtmlEscaped(), info.creator.toHtmlEscaped(),
-               info.keywords.toHtmlEscaped());
+               info.keywords.toHtmlEscaped(), producer.toHtmlEscaped(),
+               created.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
   return xmp.toUtf8();
 }
 
@@ -33,11 +36,16 @@ QByteArray PdfTextString(const QString& text) {
   return bytes + '>';
 }
 
-QByteArray InfoDictionary(const PdfInfo& info, const QString& producer) {
+QDateTime PdfCreationTime() {
+  QDateTime now = QDateTime::currentDateTimeUtc();
+  return now.addMSecs(-now.time().msec());
+}
+
+QByteArray InfoDictionary(const PdfInfo& info, const QString& producer, const QDateTime& created) {
   return "<<\n/Title " + PdfTextString(info.title) + "\n/Author " + PdfTextString(info.author) +
          "\n/Creator " + PdfTextString(info.creator) + "\n/Keywords " + PdfTextString(info.keywords) +
          "\n/Producer " + PdfTextString(producer) + "\n/CreationDate (D:" +
-         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>";
+         created.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>";
 }
 
 }  // namespace danfe::motor

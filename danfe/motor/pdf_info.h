@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace danfe::motor {
@@ -14,13 +15,18 @@ struct PdfInfo {
   QString keywords;
 };
 
-// The XMP packet of info.
-QByteArray XmpPacket(const PdfInfo& info);
+// The XMP packet of info, produced by producer at created. A file's XMP and Info
+// dictionary give the same producer and date: readers that find them different may
+// take the file for one changed by another program.
+QByteArray XmpPacket(const PdfInfo& info, const QString& producer, const QDateTime& created);
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray PdfTextString(const QString& text);
 
-// The Info dictionary of info, produced by producer and dated now.
-QByteArray InfoDictionary(const PdfInfo& info, const QString& producer);
+// The Info dictionary of info, produced by producer at created.
+QByteArray InfoDictionary(const PdfInfo& info, const QString& producer, const QDateTime& created);
+
+// Now in UTC to the second: when a file being written was made.
+QDateTime PdfCreationTime();
 
 }  // namespace danfe::motor

@@ -8,7 +8,8 @@
 namespace danfe {
 
 // Title "DANFE - Nota fiscal nº 000.001.234"; keywords with the number, the issue
-// date, the recipient's name and CNPJ/CPF and the invoice total; author and creator
+// date, the recipient's name and CNPJ/CPF (a foreign recipient's id instead, nothing
+// when it has none) and the invoice total; author and creator
 // name this program.
 motor::PdfInfo InformacoesPDF(const nfe::TNFe& nfe);
 

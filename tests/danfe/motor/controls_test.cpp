@@ -201,6 +201,34 @@ TEST(Memo, ThatCannotGrowShrinksItsFontThenCutsItsLastLine) {
   EXPECT_TRUE(avisos.front().startsWith(QLatin1String("Texto encurtado")));
 }
 
+// A label and a memo measure, split and draw the text as it prints: a soft hyphen takes
+// no room, a lone CR breaks the line, and a character no face has is drawn as the mark
+// and named in the page's warnings.
+TEST(TextoDosControles, IsMeasuredAndDrawnAsItPrints) {
+  FontBook& fonts = FontBook::Instance();
+  Label rotulo(QRectF(0, 0, 200, 10), QStringLiteral("ab\u00ADcd\rx\u4E2Dy"));
+  rotulo.font = Mono();
+  rotulo.autoSize = true;
+  EXPECT_DOUBLE_EQ(rotulo.TextWidth(fonts), 4 * kCaractere);
+  EXPECT_DOUBLE_EQ(rotulo.ContentHeight(fonts), 2 * fonts.Get(Mono()).lineHeight);
+  Memo memo(QRectF(0, 0, 200, 100), QStringLiteral("ab\u00ADcd\u2028x\u4E2Dy"));
+  memo.font = Mono();
+  const QStringList esperadas{QStringLiteral("abcd"), QStringLiteral("x\uFFFDy")};
+  EXPECT_EQ(memo.Lines(fonts), esperadas);
+
+  for (const Control* controle : {static_cast<const Control*>(&rotulo), static_cast<const Control*>(&memo)}) {
+    std::vector<DrawOp> ops;
+    QStringList avisos;
+    RenderTarget target{ops, fonts, QPointF(0, 0), 0, &avisos};
+    controle->Render(target);
+    controle->Render(target);  // warned once
+    QStringList textos;
+    for (const TextOp* texto : TextosDe(ops)) textos.append(texto->text);
+    EXPECT_EQ(textos, esperadas + esperadas);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Caractere U+4E2D sem fonte que o desenhe: impresso como \uFFFD")});
+  }
+}
+
 struct CasoAutoTamanho {
   const char* nome;
   Qt::Alignment alinhamento;

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "danfe/motor/direct_pdf.h"
+#include "danfe/motor/fonts.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/units.h"
 #include "danfe/motor/motor_teste.h"
@@ -133,20 +135,113 @@ TEST_F(PdfEscrito, DirectlyWrittenPagesLookAsQtPaintsThem) {
   }
 }
 
-// A character none of the Liberation faces has: Qt's writer draws the document, taking
-// the glyph from another font, rather than the page losing it.
-TEST(Pdf, TextOutsideTheLiberationFacesIsPaintedByQt) {
+// Texts with characters the Liberation faces lack: a snowman and an emoji DejaVu has, a
+// CJK ideograph no face has, an accent typed as a combining mark (composed) and one
+// with no composed form (drawn from DejaVu), in regular and bold labels and a memo.
+struct ForaDaLiberation {
   Report report;
-  Band& banda = report.AddBand(BandKind::Title, 40);
-  banda.Add<Label>(QRectF(0, 0, 400, 20), QStringLiteral("Nota fiscal \u2603 neve"));
-  const PreparedDocument documento = Prepare(report);
-  const QByteArray pdf = RenderPdf(documento, kInfo);
-  EXPECT_EQ(pdf.count("startxref"), 2);  // the Info update of Qt's road
+
+  ForaDaLiberation() {
+    Band& banda = report.AddBand(BandKind::Title, 120);
+    banda.Add<Label>(QRectF(0, 0, 500, 20),
+                     QStringLiteral("Nota fiscal \u2603 neve \u4E2D cafe\u0301 q\u0301 \U0001F600 fim"));
+    Label* negrito = banda.Add<Label>(QRectF(0, 24, 500, 20), QStringLiteral("Negrito \u2603 \u4E2D"));
+    negrito->font.bold = true;
+    banda.Add<Memo>(QRectF(0, 48, 300, 60), QStringLiteral("Memo \u2603\u2603 e \u4E2D"));
+  }
+};
+
+TEST(PdfForaDaLiberation, StaysOnTheDirectRoadWithSubsetFontsAndItsText) {
+  ForaDaLiberation fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  ASSERT_EQ(documento.pages.size(), 1u);
+  EXPECT_EQ(documento.Warnings(0),
+            QStringList{QStringLiteral("Caractere U+4E2D sem fonte que o desenhe: impresso como \uFFFD")});
+  const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+  ASSERT_TRUE(pdf.has_value());
   QTemporaryDir pasta;
-  const QString caminho = pasta.filePath(QStringLiteral("neve.pdf"));
-  ASSERT_TRUE(Gravar(caminho, pdf));
-  EXPECT_TRUE(Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
-                  .contains(QStringLiteral("Nota fiscal")));
+  const QString caminho = pasta.filePath(QStringLiteral("fora.pdf"));
+  ASSERT_TRUE(Gravar(caminho, *pdf));
+
+  const QString fontes = Rodar(QStringLiteral("pdffonts"), {caminho});
+  const QStringList linhas = fontes.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  EXPECT_EQ(linhas.size(), 4) << fontes.toStdString();  // each family regular and bold
+  const QRegularExpression forma(QStringLiteral(
+      "^[A-Z]{6}\\+(LiberationSans|DejaVuSans)(-Bold)?\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes\\b"));
+  for (const QString& linha : linhas) EXPECT_TRUE(forma.match(linha).hasMatch()) << linha.toStdString();
+  EXPECT_TRUE(fontes.contains(QStringLiteral("+DejaVuSans-Bold ")));
+
+  const QString texto = Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")});
+  for (const QString& linha :
+       {QStringLiteral("Nota fiscal \u2603 neve \uFFFD caf\u00E9 q\u0301 \U0001F600 fim"),
+        QStringLiteral("Negrito \u2603 \uFFFD"), QStringLiteral("Memo \u2603\u2603 e \uFFFD")})
+    EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+}
+
+// The pictures of both writers agree, so the fallback glyphs are where Qt measured
+// them: a soft hyphen and a tab in the text, the characters above, and serif and mono
+// texts that reach DejaVu Sans past their own DejaVu design.
+TEST(PdfForaDaLiberation, LooksAsQtPaintsIt) {
+  ForaDaLiberation fonte;
+  Band& banda = fonte.report.AddBand(BandKind::Summary, 80);
+  for (const auto& [familia, y] : {std::pair{QStringLiteral("Times New Roman"), 40}, std::pair{QStringLiteral("Courier New"), 60}}) {
+    Label* rotulo = banda.Add<Label>(QRectF(0, y, 500, 20), QStringLiteral("Serif ou mono \u2603 \u2660 \U0001F600 q\u0301 fim"));
+    rotulo->font.family = familia;
+    rotulo->alignment = Qt::AlignHCenter | Qt::AlignTop;
+  }
+  Label* direita = banda.Add<Label>(QRectF(0, 0, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));
+  direita->alignment = Qt::AlignRight | Qt::AlignTop;
+  banda.Add<Label>(QRectF(0, 20, 500, 20), QStringLiteral("Ca\u00ADsa\tAzul \u2603 q\u0301 x"));
+  const PreparedDocument documento = Prepare(fonte.report);
+  QTemporaryDir pasta;
+  const QString direto = pasta.filePath(QStringLiteral("direto.pdf"));
+  const QString viaQt = pasta.filePath(QStringLiteral("qt.pdf"));
+  const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+  ASSERT_TRUE(pdf.has_value());
+  ASSERT_TRUE(Gravar(direto, *pdf));
+  ASSERT_TRUE(Gravar(viaQt, RenderPdfWithQt(documento, kInfo)));
+  const auto [escuros, diferentes] = CompararPaginas(direto, viaQt, 1, pasta.path());
+  ASSERT_GT(escuros, 1000);
+  EXPECT_LT(diferentes, escuros / 200) << diferentes << " of " << escuros << " dark pixels differ";
+}
+
+// Characters that one glyph draws: each copies as the one that was printed, whichever
+// was drawn first. The texts are put on the page as they are, not as a control would
+// clean them, since the writer draws whatever text it is given.
+TEST(Pdf, EachCharacterCopiesAsItselfWhenCharactersShareAGlyph) {
+  struct Caso {
+    const char* nome;
+    QString primeiro, depois;
+  };
+  const Caso casos[] = {
+      {"hifen_depois_de_hifen_opcional", QStringLiteral("a\u00ADb"), QStringLiteral("c-d")},
+      {"micro_e_mi", QStringLiteral("5 \u00B5m"), QStringLiteral("\u03BC grego")},
+      {"ohm_e_omega", QStringLiteral("10 \u2126"), QStringLiteral("\u03A9 grego")},
+      {"de_faces_diferentes", QStringLiteral("\u2603-"), QStringLiteral("-\u2603")},
+  };
+  const int fonte = FontBook::Instance().Id(FontSpec{});
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    PreparedDocument documento;
+    PreparedPage& pagina = documento.pages.emplace_back();
+    pagina.pageNumber = pagina.pageCount = 1;
+    double y = 20;
+    for (const QString& texto : {caso.primeiro, caso.depois}) {
+      pagina.ops.push_back(TextOp{QRectF(10, y, 400, 14), QPointF(10, y + 11), texto, fonte, Qt::black,
+                                  Qt::AlignLeft, false});
+      y += 60;
+    }
+    const std::optional<QByteArray> pdf = WriteDirectPdf(documento, kInfo);
+    ASSERT_TRUE(pdf.has_value());
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("copia.pdf"));
+    ASSERT_TRUE(Gravar(caminho, *pdf));
+    const QStringList linhas = Rodar(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], caso.primeiro);
+    EXPECT_EQ(linhas[1], caso.depois);
+  }
 }
 
 // Read back at two sizes: the layout's key box (132 x 40 less 1 mm margins) at 600
@@ -224,6 +319,68 @@ TEST(Pdf, QtsRoadAppendsTheInfoAsAnUpdateAndTheDirectOneWritesItOnce) {
   EXPECT_TRUE(qt.endsWith("%%EOF\n"));
   EXPECT_EQ(qt.count("startxref"), 2);  // Qt's own and the update's
   EXPECT_TRUE(qt.contains("/Prev "));
+}
+
+// Both roads: the XMP packet gives the producer and the date the Info dictionary gives,
+// and the last trailer names the file by two equal 16-byte identifiers.
+TEST(Pdf, XmpAgreesWithTheInfoAndTheTrailerHasAnIdentifier) {
+  Documento fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QRegularExpression produtorInfo(QStringLiteral("/Producer <FEFF([0-9A-F]*)>"));
+  const QRegularExpression dataInfo(QStringLiteral("/CreationDate \\(D:(\\d{14})Z\\)"));
+  const QRegularExpression produtorXmp(QStringLiteral("<pdf:Producer>([^<]*)</pdf:Producer>"));
+  const QRegularExpression dataXmp(
+      QStringLiteral("<xmp:CreateDate>(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)Z</xmp:CreateDate>"));
+  const QRegularExpression identificador(QStringLiteral("/ID \\[<([0-9A-F]{32})> <([0-9A-F]{32})>\\]"));
+  for (const auto& [via, pdf] : {std::pair{"direto", RenderPdf(documento, kInfo)},
+                                 std::pair{"qt", RenderPdfWithQt(documento, kInfo)}}) {
+    SCOPED_TRACE(via);
+    const QString texto = QString::fromLatin1(pdf);
+    // The last Info written is the one readers take.
+    const qsizetype ultimaInfo = texto.lastIndexOf(QStringLiteral("/Producer"));
+    const auto produtor = produtorInfo.match(texto, ultimaInfo);
+    const auto data = dataInfo.match(texto, ultimaInfo);
+    ASSERT_TRUE(produtor.hasMatch() && data.hasMatch());
+    const QString xmp = QString::fromUtf8(pdf.mid(pdf.indexOf("<x:xmpmeta"), pdf.indexOf("</x:xmpmeta>") - pdf.indexOf("<x:xmpmeta")));
+    const auto produtorNoXmp = produtorXmp.match(xmp);
+    const auto dataNoXmp = dataXmp.match(xmp);
+    ASSERT_TRUE(produtorNoXmp.hasMatch() && dataNoXmp.hasMatch()) << xmp.toStdString();
+    QString nome;
+    const QByteArray utf16 = QByteArray::fromHex(produtor.captured(1).toLatin1());
+    for (qsizetype i = 0; i + 1 < utf16.size(); i += 2)
+      nome += QChar(static_cast<char16_t>((static_cast<uchar>(utf16[i]) << 8) | static_cast<uchar>(utf16[i + 1])));
+    EXPECT_EQ(produtorNoXmp.captured(1), nome);
+    EXPECT_FALSE(nome.isEmpty());
+    QString dataDoXmp;
+    for (int i = 1; i <= 6; ++i) dataDoXmp += dataNoXmp.captured(i);
+    EXPECT_EQ(dataDoXmp, data.captured(1));
+
+    const qsizetype ultimoTrailer = texto.lastIndexOf(QStringLiteral("trailer"));
+    const auto id = identificador.match(texto, ultimoTrailer);
+    ASSERT_TRUE(id.hasMatch()) << texto.mid(ultimoTrailer).toStdString();
+    EXPECT_EQ(id.captured(1), id.captured(2));
+  }
+}
+
+// The identifier comes from what the file holds: the same pages written in the same
+// second give the same one, other pages another.
+TEST(Pdf, TheIdentifierFollowsTheContent) {
+  const QRegularExpression identificador(QStringLiteral("/ID \\[<([0-9A-F]{32})>"));
+  const QRegularExpression data(QStringLiteral("/CreationDate \\(D:(\\d{14})Z\\)"));
+  auto ler = [](const QRegularExpression& forma, const QByteArray& pdf) {
+    return forma.match(QString::fromLatin1(pdf)).captured(1);
+  };
+  Documento fonte;
+  const PreparedDocument documento = Prepare(fonte.report);
+  const QByteArray primeiro = *WriteDirectPdf(documento, kInfo);
+  const QByteArray segundo = *WriteDirectPdf(documento, kInfo);
+  ASSERT_FALSE(ler(identificador, primeiro).isEmpty());
+  if (ler(data, primeiro) == ler(data, segundo)) {
+    EXPECT_EQ(primeiro, segundo);
+  }
+  fonte.item->font.bold = true;
+  const QByteArray outro = *WriteDirectPdf(Prepare(fonte.report), kInfo);
+  EXPECT_NE(ler(identificador, outro), ler(identificador, primeiro));
 }
 
 TEST(Pdf, FailuresAreReportedNotWritten) {
