@@ -53,6 +53,10 @@ std::string TextoDoCaminho(const std::filesystem::path& caminho) {
   return std::string(texto.begin(), texto.end());
 }
 
+std::filesystem::path CaminhoDoTexto(std::string_view texto) {
+  return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
+}
+
 bool EhTerminal(std::FILE* fluxo) {
 #if defined(_WIN32)
   return _isatty(_fileno(fluxo)) != 0;

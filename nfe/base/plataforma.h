@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace nfe {
 
@@ -22,6 +23,11 @@ std::filesystem::path PastaDoExecutavel();
 // names as UTF-16 and its narrow conversion is the ANSI code page, which loses
 // characters).
 std::string TextoDoCaminho(const std::filesystem::path& caminho);
+
+// The path a UTF-8 text names. Text inside the program is UTF-8, but a narrow file
+// name given to the standard streams is read in the ANSI code page on Windows, so a
+// name with "ç" or "ã" is not found; this path carries the right characters there.
+std::filesystem::path CaminhoDoTexto(std::string_view texto);
 
 // Whether the stream writes to a terminal (a console on Windows), where progress can
 // be redrawn in place; false for files and pipes.

@@ -77,6 +77,25 @@ TEST(CaminhoDoExecutavel, StartsAWorkerThatFindsTheSameFolder) {
   EXPECT_NE(xml.find("name=\"pasta\" value=\"" + TextoDoCaminho(PastaDoExecutavel()) + "\""), std::string::npos) << xml;
 }
 
+TEST(CaminhoDoTexto, AUtf8NameIsTheFileOfThatName) {
+  const fs::path pasta = fs::temp_directory_path() / ("queltra_plataforma_" + std::to_string(std::random_device()()));
+  fs::create_directories(pasta);
+  for (const std::string nome : {"nota.xml", "Notas de emissão/ação 1-nfe.xml", "Ç€ü.xml"}) {
+    const std::string caminho = TextoDoCaminho(pasta) + "/" + nome;
+    const fs::path arquivo = CaminhoDoTexto(caminho);
+    EXPECT_EQ(TextoDoCaminho(arquivo), caminho);
+    fs::create_directories(arquivo.parent_path());
+    std::ofstream(arquivo, std::ios::binary) << nome;
+    EXPECT_EQ(Conteudo(CaminhoDoTexto(caminho)), nome);
+    EXPECT_EQ(TextoDoCaminho(arquivo.filename()), nome.substr(nome.rfind('/') + 1));
+    bool listado = false;
+    for (const auto& entrada : fs::directory_iterator(arquivo.parent_path()))
+      listado = listado || TextoDoCaminho(entrada.path().filename()) == TextoDoCaminho(arquivo.filename());
+    EXPECT_TRUE(listado) << caminho;
+  }
+  fs::remove_all(pasta);
+}
+
 TEST(EhTerminal, AFileIsNoTerminal) {
   const ArquivoTemporario arquivo(".txt");
   std::FILE* fluxo = std::fopen(TextoDoCaminho(arquivo.caminho()).c_str(), "wb");
