@@ -16,10 +16,10 @@
 
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/valores_janela.h"
-#include "danfe/motor/batch_memory.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/retrato/layout_retrato.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/gerador_nfe.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -116,7 +116,7 @@ void Registrar() {
 
 int main(int argc, char** argv) {
   // As queltra-cli danfe runs.
-  danfe::motor::KeepFreedMemoryForNextDocuments();
+  nfe::ManterMemoriaLiberada(256 * 1024 * 1024);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argcQt = 1;
   char nome[] = "danfe_bench";

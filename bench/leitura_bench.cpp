@@ -3,7 +3,6 @@
 // generated ones of 1 to 990 items: the ratio to pugixml and the cost per byte as
 // items grow are what matter, not the absolute figures of a shared machine.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "nfe/gerador_nfe.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace {
@@ -149,8 +149,7 @@ BENCHMARK(BM_Pugixml_Itens)->Arg(1)->Arg(10)->Arg(100)->Arg(990);
 int main(int argc, char** argv) {
   // Both sides get the same allocator settings: freed memory stays with the process,
   // so neither pays the first-touch cost of fresh pages on every iteration.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  nfe::ManterMemoriaLiberada(512 * 1024 * 1024, 256 * 1024 * 1024);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("fixtures: %zu files, %zu bytes\n", Fixtures().size(), Bytes(Fixtures()));

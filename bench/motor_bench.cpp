@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "danfe/motor/batch_memory.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/units.h"
+#include "nfe/base/plataforma.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ BENCHMARK(BM_PdfQt_SoAsTresFaces)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication application(argc, argv);
-  KeepFreedMemoryForNextDocuments();  // as queltra-cli danfe runs
+  nfe::ManterMemoriaLiberada(256 * 1024 * 1024);  // as queltra-cli danfe runs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -9,14 +9,11 @@
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
 #include "cli/comandos_arquivo.h"
+#include "nfe/base/plataforma.h"
 
 namespace {
 
-std::string PastaDoExecutavel() {
-  std::error_code erro;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-  return erro ? std::string(".") : exe.parent_path().string();
-}
+std::string PastaDoExecutavel() { return nfe::TextoDoCaminho(nfe::PastaDoExecutavel()); }
 
 int Uso() { return cli::ErroDeUso(cli::Comando::Buscar); }
 

@@ -1,7 +1,5 @@
 #include "cli/comando_danfe.h"
 
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QProcess>
@@ -27,9 +25,9 @@
 #include "archive/configuracao.h"
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/valores_janela.h"
-#include "danfe/motor/batch_memory.h"
 #include "danfe/retrato/layout_retrato.h"
 #include "nfe/base/chave_acesso.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace {
@@ -130,7 +128,7 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
 class Progresso {
  public:
   explicit Progresso(std::size_t total)
-      : total_(total), ativo_(total > 1 && isatty(STDERR_FILENO) == 1),
+      : total_(total), ativo_(total > 1 && nfe::EhTerminal(stderr)),
         inicio_(std::chrono::steady_clock::now()) {}
 
   void Avancar() {
@@ -250,6 +248,8 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
       comuns << QString::fromLocal8Bit(argv[i]);
     }
   }
+  // The workers are this same program, started from its own file.
+  const QString programa = QString::fromStdString(nfe::TextoDoCaminho(nfe::CaminhoDoExecutavel()));
   std::vector<std::unique_ptr<QProcess>> processos;
   for (int k = 0; k < quantos; ++k) {
     QStringList argumentos = comuns;
@@ -258,7 +258,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
          i += static_cast<std::size_t>(quantos))
       argumentos << QString::fromLocal8Bit(opcoes.arquivos[i].c_str());
     auto processo = std::make_unique<QProcess>();
-    processo->start(QStringLiteral("/proc/self/exe"), argumentos);
+    processo->start(programa, argumentos);
     processos.push_back(std::move(processo));
   }
   Progresso progresso(opcoes.arquivos.size());
@@ -292,11 +292,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
   return status;
 }
 
-std::string PastaDoExecutavel() {
-  std::error_code erro;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-  return erro ? std::string(".") : exe.parent_path().string();
-}
+std::string PastaDoExecutavel() { return nfe::TextoDoCaminho(nfe::PastaDoExecutavel()); }
 
 bool CarregarXML(nfe::TNotasFiscais& notas, const QByteArray& xml) {
   return notas.CarregarDeTexto(std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
@@ -368,7 +364,8 @@ int ComandoDanfe(int argc, char** argv) {
   OpcoesDanfe opcoes;
   if (!LerOpcoes(argc, argv, opcoes)) return UsoDanfe();
 
-  danfe::motor::KeepFreedMemoryForNextDocuments();
+  // Each DANFE takes a few megabytes and frees them at its end; the batch keeps them.
+  nfe::ManterMemoriaLiberada(256 * 1024 * 1024);
   // Painting needs a GUI application, never a display: PDF files are all it writes.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argcQt = 1;

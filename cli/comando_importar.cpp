@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,19 +9,16 @@
 #include "archive/importador.h"
 #include "archive/listagem.h"
 #include "cli/comandos_arquivo.h"
+#include "nfe/base/plataforma.h"
 
 namespace {
 
-std::string PastaDoExecutavel() {
-  std::error_code erro;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-  return erro ? std::string(".") : exe.parent_path().string();
-}
+std::string PastaDoExecutavel() { return nfe::TextoDoCaminho(nfe::PastaDoExecutavel()); }
 
 // A bar redrawn in place on a terminal; in a log, one line per thousand files.
 class Progresso {
  public:
-  Progresso() : terminal_(::isatty(STDERR_FILENO) != 0) {}
+  Progresso() : terminal_(nfe::EhTerminal(stderr)) {}
   void operator()(int feitos, int total) {
     if (terminal_) {
       const int largura = 40;

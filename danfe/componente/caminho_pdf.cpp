@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "nfe/base/erros.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/base/texto.h"
 
 namespace danfe {
@@ -30,9 +31,8 @@ std::string PastaDoPrograma() {
     pasta = QCoreApplication::applicationDirPath();
   } else {
     // Without an application object Qt does not know the program's file; the system does.
-    std::error_code erro;
-    const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", erro);
-    if (!erro) pasta = QString::fromStdString(programa.parent_path().string());
+    const std::filesystem::path programa = nfe::CaminhoDoExecutavel();
+    if (!programa.empty()) pasta = QString::fromStdString(nfe::TextoDoCaminho(programa.parent_path()));
   }
   if (pasta.isEmpty()) pasta = QDir::currentPath();
   return ComBarraFinal(QDir::toNativeSeparators(pasta).toStdString());

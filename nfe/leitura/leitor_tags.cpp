@@ -11,6 +11,7 @@
 
 #include "nfe/xml/busca_texto.h"
 #include "nfe/base/erros.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/base/texto.h"
 #include "nfe/leitura/valor_campo.h"
 #include "nfe/xml/xml_texto.h"
@@ -491,7 +492,7 @@ std::string TLeitor::LerCNPJouCPF(std::string_view tagParada) {
 }
 
 bool TLeitor::LerDoArquivo(const std::string& caminho) {
-  std::ifstream arquivo(caminho, std::ios::binary);
+  std::ifstream arquivo(CaminhoDoTexto(caminho), std::ios::binary);
   if (!arquivo) {
     throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + caminho + "\"");
   }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "nfe/base/arquivo_texto.h"
+#include "nfe/base/plataforma.h"
 #include "nfe/xml/busca_texto.h"
 #include "nfe/xml/codificacao.h"
 #include "nfe/base/texto_para_numero.h"
@@ -122,7 +123,7 @@ const NotaFiscal& TNotasFiscais::Items(int i) const {
 }
 
 bool TNotasFiscais::CarregarDeArquivo(const std::string& arquivo, bool regerar) {
-  std::ifstream fluxo(arquivo, std::ios::binary);
+  std::ifstream fluxo(CaminhoDoTexto(arquivo), std::ios::binary);
   if (!fluxo) ErroLeituraArquivo(arquivo, errno);
   fluxo.seekg(0, std::ios::end);
   const std::streamoff tamanho = fluxo.tellg();

@@ -7,6 +7,7 @@
 
 #include "danfe/componente/componente_danfe.h"
 #include "nfe/base/erros.h"
+#include "nfe/base/plataforma.h"
 
 namespace danfe {
 namespace {
@@ -33,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, BarraFinal,
                                            Caso{"/", "/"}));
 
 TEST(PathPDF, AnEmptyFolderIsThePdfFolderBesideTheProgram) {
-  const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string pasta = programa.parent_path().string() + "/";
+  const std::filesystem::path programa = nfe::CaminhoDoExecutavel();
+  ASSERT_FALSE(programa.empty());
+  const std::string pasta = nfe::TextoDoCaminho(programa.parent_path()) + "/";
   EXPECT_EQ(PastaDoPrograma(), pasta);
 
   TVexaNFeDANFeRL danfe;

@@ -1,0 +1,88 @@
+#include "nfe/base/plataforma.h"
+
+#include <system_error>
+#include <vector>
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace nfe {
+
+std::filesystem::path CaminhoDoExecutavel() {
+#if defined(_WIN32)
+  // The size needed is not reported, so the buffer grows until the name fits (paths
+  // may pass MAX_PATH with long-path support).
+  std::vector<wchar_t> nome(MAX_PATH);
+  for (;;) {
+    const DWORD tamanho = GetModuleFileNameW(nullptr, nome.data(), static_cast<DWORD>(nome.size()));
+    if (tamanho == 0) return {};
+    if (tamanho < nome.size()) return std::filesystem::path(std::wstring(nome.data(), tamanho));
+    if (nome.size() >= 32768) return {};
+    nome.resize(nome.size() * 2);
+  }
+#else
+  std::error_code erro;
+  std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", erro);
+  if (erro) return {};
+  return programa;
+#endif
+}
+
+std::filesystem::path PastaDoExecutavel() {
+  const std::filesystem::path programa = CaminhoDoExecutavel();
+  if (programa.empty()) return ".";
+  return programa.parent_path();
+}
+
+std::string TextoDoCaminho(const std::filesystem::path& caminho) {
+  const std::u8string texto = caminho.u8string();
+  return std::string(texto.begin(), texto.end());
+}
+
+std::filesystem::path CaminhoDoTexto(std::string_view texto) {
+  return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
+}
+
+bool EhTerminal(std::FILE* fluxo) {
+#if defined(_WIN32)
+  return _isatty(_fileno(fluxo)) != 0;
+#else
+  return isatty(fileno(fluxo)) != 0;
+#endif
+}
+
+void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeamento) {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(limiteDevolucao));
+  if (limiteMapeamento != 0) mallopt(M_MMAP_THRESHOLD, static_cast<int>(limiteMapeamento));
+#else
+  // The Windows heap decommits by its own measure and has no setting for it.
+  static_cast<void>(limiteDevolucao);
+  static_cast<void>(limiteMapeamento);
+#endif
+}
+
+bool GravarNoDisco(std::FILE* arquivo) {
+  if (std::fflush(arquivo) != 0) return false;
+#if defined(_WIN32)
+  return _commit(_fileno(arquivo)) == 0;
+#else
+  return fdatasync(fileno(arquivo)) == 0;
+#endif
+}
+
+}  // namespace nfe

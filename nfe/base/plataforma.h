@@ -1,0 +1,50 @@
+// What the program asks of the operating system, in the one place that knows which
+// system it runs on: where its own executable is, whether a stream is a person's
+// terminal, how freed memory is kept, and how written bytes reach the disk. Every
+// other file is the same on Linux and Windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nfe {
+
+// The running executable's file, absolute; empty when the system does not say.
+// Configuration files sit beside it, and worker processes are started from it.
+std::filesystem::path CaminhoDoExecutavel();
+
+// The folder of CaminhoDoExecutavel(), or "." when the system does not say.
+std::filesystem::path PastaDoExecutavel();
+
+// The path as UTF-8 text, whatever the system's own file-name encoding (Windows keeps
+// names as UTF-16 and its narrow conversion is the ANSI code page, which loses
+// characters).
+std::string TextoDoCaminho(const std::filesystem::path& caminho);
+
+// The path a UTF-8 text names. Text inside the program is UTF-8, but a narrow file
+// name given to the standard streams is read in the ANSI code page on Windows, so a
+// name with "ç" or "ã" is not found; this path carries the right characters there.
+std::filesystem::path CaminhoDoTexto(std::string_view texto);
+
+// Whether the stream writes to a terminal (a console on Windows), where progress can
+// be redrawn in place; false for files and pipes.
+bool EhTerminal(std::FILE* fluxo);
+
+// Programs that write one document after another keep freed memory for the next one
+// instead of handing it back to the system after each (the round trips cost page
+// faults and zero-filling that were a third of a batch's time). Freed memory stays in
+// the process up to limiteDevolucao bytes; a non-zero limiteMapeamento also serves
+// blocks up to that size from the heap, not from separate mappings that are returned
+// at once. Only the GNU C library has these knobs; elsewhere the call does nothing.
+// Call once, early.
+void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeamento = 0);
+
+// Hands the stream's buffered bytes to the system and waits until its data is on the
+// disk (fdatasync on Linux, _commit, that is FlushFileBuffers, on Windows). False when
+// either step fails.
+bool GravarNoDisco(std::FILE* arquivo);
+
+}  // namespace nfe
