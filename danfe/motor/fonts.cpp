@@ -1,5 +1,6 @@
 #include "danfe/motor/fonts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
@@ -9,8 +10,26 @@ namespace danfe::motor {
 
 namespace {
 
+// Debian's folders of the two families; a copy beside the program (how the Windows
+// installer ships them, where the system has none) is taken first.
 constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation/";
 constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+
+QString FolderOf(const char* systemFolder, const char* sample) {
+  const QString program =
+      QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QString();
+  return FontFolder(program, QLatin1String(systemFolder), QLatin1String(sample));
+}
+
+const QString& LiberationFolder() {
+  static const QString folder = FolderOf(kLiberationFolder, "LiberationSans-Regular.ttf");
+  return folder;
+}
+
+const QString& DejaVuFolder() {
+  static const QString folder = FolderOf(kDejaVuFolder, "DejaVuSans.ttf");
+  return folder;
+}
 
 struct DejaVuFace {
   const char* prefix;
@@ -37,7 +56,7 @@ constexpr const char* kStyles[] = {"-Regular.ttf", "-Bold.ttf", "-Italic.ttf", "
 // fonts-dejavu-core has the upright faces only; the slanted ones come with
 // fonts-dejavu-extra when it is installed. Without them Qt slants the upright face.
 QString FallbackFile(const QString& prefix, const QString& italicName, bool bold, bool italic) {
-  const QString folder = QLatin1String(kDejaVuFolder);
+  const QString& folder = DejaVuFolder();
   if (italic) {
     const QString slanted = folder + prefix + QLatin1Char('-') + (bold ? QStringLiteral("Bold") : QString()) +
                             italicName + QStringLiteral(".ttf");
@@ -55,6 +74,14 @@ QString AddFont(const QString& path) {
 
 }  // namespace
 
+QString FontFolder(const QString& programFolder, const QString& systemFolder, const QString& sample) {
+  if (!programFolder.isEmpty()) {
+    const QString own = programFolder + QLatin1Char('/');
+    if (QFile::exists(own + sample)) return own;
+  }
+  return systemFolder;
+}
+
 FontBook& FontBook::Instance() {
   static FontBook book;
   return book;
@@ -64,7 +91,7 @@ FontBook::FontBook() {
   for (const Mapping& mapping : kMappings) {
     QString family;
     for (const char* style : kStyles) {
-      const QString file = QLatin1String(kLiberationFolder) + QLatin1String(mapping.filePrefix) +
+      const QString file = LiberationFolder() + QLatin1String(mapping.filePrefix) +
                            QLatin1String(style);
       const QString loaded = AddFont(file);
       if (loaded.isEmpty()) {
@@ -125,7 +152,7 @@ int FontBook::Id(const FontSpec& spec) {
   const double lineHeight = metrics.ascent() + metrics.descent();
   FontEntry entry{font, metrics, lineHeight, QString(), nullptr, {}};
   if (const auto prefix = prefixes_.constFind(layoutName); prefix != prefixes_.constEnd()) {
-    QString file = QLatin1String(kLiberationFolder) + prefix.value() +
+    QString file = LiberationFolder() + prefix.value() +
                    QLatin1String(kStyles[(spec.bold ? 1 : 0) + (spec.italic ? 2 : 0)]);
     // Without its own file Qt makes the style up from another face: only Qt draws it.
     if (loadedFiles_.contains(file)) {

@@ -1,6 +1,7 @@
 // The fonts a report draws with. Layouts ask for "Arial", "Times New Roman" and
 // "Courier New"; they are drawn with Liberation Sans, Serif and Mono (the same widths
-// glyph for glyph), loaded once from Debian's fonts-liberation files, so a page looks
+// glyph for glyph), loaded once from the files beside the program when it carries them
+// (the Windows installer does) or else from Debian's fonts-liberation, so a page looks
 // the same whatever else the machine has installed. Each distinct font is made once
 // with its metrics, since measuring text is most of what preparing a page costs.
 #pragma once
@@ -16,6 +17,10 @@
 #include "danfe/motor/truetype_face.h"
 
 namespace danfe::motor {
+
+// The folder a family's files load from: programFolder when it holds sample (a file of
+// the family shipped with the program), else systemFolder. Ends in a separator.
+QString FontFolder(const QString& programFolder, const QString& systemFolder, const QString& sample);
 
 // What a control asks for. height is the em height in report units (11 is 8 pt).
 struct FontSpec {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <ostream>
 #include <string>
 
@@ -29,6 +32,18 @@ std::vector<const TextOp*> TextosDe(const std::vector<DrawOp>& ops) {
   for (const DrawOp& op : ops)
     if (const auto* texto = std::get_if<TextOp>(&op)) textos.push_back(texto);
   return textos;
+}
+
+// Where the system has no copy (Windows), the faces travel with the program.
+TEST(Fontes, TheProgramsOwnCopyOfAFamilyComesBeforeTheSystems) {
+  QTemporaryDir programa;
+  ASSERT_TRUE(programa.isValid());
+  const QString sistema = QStringLiteral("/usr/share/fonts/truetype/liberation/");
+  const QString amostra = QStringLiteral("LiberationSans-Regular.ttf");
+  EXPECT_EQ(FontFolder(programa.path(), sistema, amostra), sistema);
+  EXPECT_EQ(FontFolder(QString(), sistema, amostra), sistema);
+  ASSERT_TRUE(QFile::copy(sistema + amostra, programa.filePath(amostra)));
+  EXPECT_EQ(FontFolder(programa.path(), sistema, amostra), programa.path() + QLatin1Char('/'));
 }
 
 TEST(Fontes, LayoutFamiliesAreDrawnWithTheLiberationFaces) {
