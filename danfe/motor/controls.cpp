@@ -39,12 +39,13 @@ bool HasPageFields(const QString& text) {
 }
 
 // Left-aligned text needs no measuring: most captions and values of a form.
+// knownWidth: the text's width when the caller measured it already; below 0: unknown.
 void AddText(RenderTarget& target, const QRectF& rect, const QString& text, int font,
-             const QColor& color, Qt::Alignment alignment) {
+             const QColor& color, Qt::Alignment alignment, double knownWidth = -1) {
   const int flags = static_cast<int>(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
   const FontEntry& entry = target.fonts.Entry(font);
   const bool measured = (flags & (Qt::AlignRight | Qt::AlignHCenter)) != 0;
-  const double width = measured ? entry.metrics.horizontalAdvance(text) : 0;
+  const double width = !measured ? 0 : knownWidth >= 0 ? knownWidth : entry.metrics.horizontalAdvance(text);
   target.ops.push_back(TextOp{rect, Baseline(rect, flags, width, entry.metrics.ascent(), entry.lineHeight),
                               text, font, color, flags, HasPageFields(text)});
 }
@@ -116,12 +117,6 @@ bool WrapAtBreaks(const QString& paragraph, double width, const QFontMetricsF& m
   return true;
 }
 
-double Widest(const QStringList& lines, const QFontMetricsF& metrics) {
-  double widest = 0;
-  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-  return widest;
-}
-
 // line, or as much of it as fits in width followed by "…".
 QString Ellipsized(QString line, double width, const QFontMetricsF& metrics, bool always) {
   const QChar ellipsis(0x2026);
@@ -131,29 +126,34 @@ QString Ellipsized(QString line, double width, const QFontMetricsF& metrics, boo
   return line + ellipsis;
 }
 
-// How a text drawn to fit its box came out.
-struct Fitted {
-  int font;
-  QStringList lines;
-  bool shrunk = false;
-  bool cut = false;
-};
+using Fitted = FittedText;
+
+std::vector<double> Widths(const QStringList& lines, const QFontMetricsF& metrics) {
+  std::vector<double> widths;
+  widths.reserve(static_cast<size_t>(lines.size()));
+  for (const QString& line : lines) widths.push_back(metrics.horizontalAdvance(line));
+  return widths;
+}
 
 // The largest font of spec's face, not above spec.height nor below minimum, whose
 // lines keep within width; else the lines wrapped at blanks and separators into room
 // (when room holds two lines or more); else, at minimum, the lines cut with "…".
-Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, double width, double room,
-                  int minimum) {
+// fontId is spec's: most texts fit, and then nothing else is looked up or measured.
+Fitted FitToWidth(FontBook& fonts, FontSpec spec, int fontId, const QStringList& lines, double width,
+                  double room, int minimum) {
   const int original = spec.height;
-  int id = fonts.Id(spec);
-  const double widest = Widest(lines, fonts.Entry(id).metrics);
-  if (widest <= width + kFitSlack) return Fitted{id, lines};
+  int id = fontId;
+  std::vector<double> widths = Widths(lines, fonts.Entry(id).metrics);
+  const double widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+  if (widest <= width + kFitSlack) return Fitted{id, lines, std::move(widths)};
   // Advances grow with the height: start from the estimate, one unit at a time down.
   int height = std::min(original - 1, static_cast<int>(std::floor(original * width / widest)) + 1);
   for (; height >= minimum; --height) {
     spec.height = height;
     id = fonts.Id(spec);
-    if (Widest(lines, fonts.Entry(id).metrics) <= width + kFitSlack) return Fitted{id, lines, true};
+    widths = Widths(lines, fonts.Entry(id).metrics);
+    if (*std::max_element(widths.begin(), widths.end()) <= width + kFitSlack)
+      return Fitted{id, lines, std::move(widths), true};
   }
   // Wrapped at blanks and separators first; a run without any (a long registration
   // number) is broken where it must rather than cut.
@@ -168,14 +168,15 @@ Fitted FitToWidth(FontBook& fonts, FontSpec spec, const QStringList& lines, doub
         if (anywhere) WrapParagraph(lines.front(), width, entry.metrics, wrapped);
         else if (!WrapAtBreaks(lines.front(), width, entry.metrics, wrapped)) continue;
         if (static_cast<double>(wrapped.size()) * entry.lineHeight <= room + kFitSlack)
-          return Fitted{id, wrapped, height < original};
+          return Fitted{id, wrapped, Widths(wrapped, entry.metrics), height < original};
       }
     }
   }
   spec.height = std::min(original, minimum);
   id = fonts.Id(spec);
-  Fitted cut{id, {}, original > minimum, true};
+  Fitted cut{id, {}, {}, original > minimum, true};
   for (const QString& line : lines) cut.lines.append(Ellipsized(line, width, fonts.Entry(id).metrics, false));
+  cut.widths = Widths(cut.lines, fonts.Entry(id).metrics);
   return cut;
 }
 
@@ -224,40 +225,54 @@ double Label::ContentHeight(FontBook& fonts) const {
   const FontEntry& normal = fonts.Entry(FontId(fonts, font));
   const QString shown = Shown(text, normal, nullptr);
   if (fitToBox && rect.width() > 0) {
-    const Fitted fitted = FitToWidth(fonts, font, SplitLines(shown), rect.width(), WrapRoom(), minimumHeight);
+    const FittedText& fitted = Fit(fonts, shown, FontId(fonts, font));
     return static_cast<double>(fitted.lines.size()) * fonts.Entry(fitted.font).lineHeight;
   }
   return static_cast<double>(shown.count(QLatin1Char('\n')) + 1) * normal.lineHeight;
 }
 
+const FittedText& Label::Fit(FontBook& fonts, const QString& shown, int fontId) const {
+  FitKey key{shown, fontId, rect.width(), WrapRoom(), minimumHeight};
+  if (!(key == fitKey_)) {
+    fitted_ = FitToWidth(fonts, font, fontId, SplitLines(shown), rect.width(), WrapRoom(), minimumHeight);
+    fitKey_ = std::move(key);
+  }
+  return fitted_;
+}
+
 void Label::Render(RenderTarget& target) const {
   int fontId = FontId(target.fonts, font);
-  QStringList lines = SplitLines(Shown(text, target.fonts.Entry(fontId), &target));
+  const QString shown = Shown(text, target.fonts.Entry(fontId), &target);
+  QStringList lines = SplitLines(shown);
+  const std::vector<double>* widths = nullptr;
   QRectF box = Placed(target);
   bool wrapped = false;
   if (fitToBox && box.width() > 0) {
-    Fitted fitted = FitToWidth(target.fonts, font, lines, box.width(), WrapRoom(), minimumHeight);
+    const FittedText& fitted = Fit(target.fonts, shown, fontId);
     WarnFitted(target, fitted, text);
     wrapped = fitted.lines.size() > lines.size();
     fontId = fitted.font;
-    lines = std::move(fitted.lines);
+    lines = fitted.lines;
+    widths = &fitted.widths;
   }
   const FontEntry& entry = target.fonts.Entry(fontId);
   const double blockHeight = static_cast<double>(lines.size()) * entry.lineHeight;
   if (wrapped && !autoSize) {
     box = QRectF(box.left(), box.bottom() - wrapHeight, box.width(), wrapHeight);
   } else if (autoSize) {
-    const double w = fitToBox ? std::min(box.width(), Widest(lines, entry.metrics)) : TextWidth(target.fonts);
+    const double w = widths != nullptr && !widths->empty()
+                         ? std::min(box.width(), *std::max_element(widths->begin(), widths->end()))
+                         : TextWidth(target.fonts);
     box = QRectF(AlignedLeft(static_cast<int>(alignment), box.left(), box.width(), w), box.top(), w, blockHeight);
   }
   if (background.isValid()) target.ops.push_back(RectOp{box, background, QColor(), 0, 0});
   double top = box.top();
   if ((wrapped && !autoSize) || (alignment & Qt::AlignBottom)) top = box.bottom() - blockHeight;
   else if (alignment & Qt::AlignVCenter) top = box.top() + (box.height() - blockHeight) / 2;
-  for (const QString& line : lines) {
-    if (!line.isEmpty())
-      AddText(target, QRectF(box.left(), top, box.width(), entry.lineHeight), line, fontId, color,
-              alignment);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!lines[i].isEmpty())
+      AddText(target, QRectF(box.left(), top, box.width(), entry.lineHeight), lines[i], fontId, color,
+              alignment, widths != nullptr ? (*widths)[static_cast<size_t>(i)] : -1);
     top += entry.lineHeight;
   }
 }

@@ -80,6 +80,15 @@ class Control {
   mutable int fontId_ = -1;
 };
 
+// A text as drawn to fit a box: the font it takes, its lines and their widths.
+struct FittedText {
+  int font = -1;
+  QStringList lines;
+  std::vector<double> widths;  // of each line in font
+  bool shrunk = false;
+  bool cut = false;
+};
+
 // One or more lines of text (split at line breaks only, never wrapped).
 class Label : public Control {
  public:
@@ -108,6 +117,21 @@ class Label : public Control {
 
  private:
   double WrapRoom() const { return autoSize ? std::numeric_limits<double>::infinity() : wrapHeight; }
+  // shown fitted to rect.width(), kept until what it depends on changes: measuring is
+  // most of what preparing a page costs, and a growing label is asked for its height
+  // before it is drawn.
+  const FittedText& Fit(FontBook& fonts, const QString& shown, int fontId) const;
+
+  struct FitKey {
+    QString text;
+    int font = -1;
+    double width = -1;
+    double room = -1;
+    int minimum = -1;
+    friend bool operator==(const FitKey&, const FitKey&) = default;
+  };
+  mutable FitKey fitKey_;
+  mutable FittedText fitted_;
 };
 
 // Text wrapped at word boundaries into the control's width. Only whole lines print:
