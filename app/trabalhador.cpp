@@ -1,6 +1,8 @@
 #include "app/trabalhador.h"
 
 #include <QtGlobal>
+#include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -18,6 +20,45 @@ namespace {
 // opens a connection.
 constexpr std::chrono::milliseconds kCarencia{100};
 
+// The threads let go while blocked on a server that does not answer. They use Qt's SQL
+// connection registry, which is torn down when the process exits: the exit waits for
+// them, as long as their connections' time limits (10 s to connect, 20 s to read) let
+// them take, instead of pulling the registry from under them.
+constexpr std::chrono::seconds kEsperaSoltosNaSaida{35};
+
+struct Soltos {
+  std::mutex mutex;
+  std::condition_variable sinal;
+  int vivos = 0;
+};
+
+Soltos& ThreadsSoltas() {
+  static Soltos soltos;
+  return soltos;
+}
+
+void AguardarSoltosNaSaida() {
+  Soltos& soltos = ThreadsSoltas();
+  std::unique_lock<std::mutex> trava(soltos.mutex);
+  soltos.sinal.wait_for(trava, kEsperaSoltosNaSaida, [&] { return soltos.vivos == 0; });
+}
+
+// Registered when the first thread is let go, so after Qt's registry was made: exit
+// handlers and static objects are undone in reverse order, this one first.
+void EsperarNaSaida() {
+  static std::once_flag registrado;
+  std::call_once(registrado, [] { std::atexit(AguardarSoltosNaSaida); });
+}
+
+void SoltoTerminou() {
+  Soltos& soltos = ThreadsSoltas();
+  {
+    std::lock_guard<std::mutex> trava(soltos.mutex);
+    --soltos.vivos;
+  }
+  soltos.sinal.notify_all();
+}
+
 }  // namespace
 
 struct Trabalhador::Fim {
@@ -25,6 +66,9 @@ struct Trabalhador::Fim {
   std::condition_variable sinal;
   bool corpo = false;
   bool encerramento = true;  // no session ending on its way
+  // Let go while still running (counted in ThreadsSoltas until they end).
+  bool corpoSolto = false;
+  bool encerramentoSolto = false;
 };
 
 Trabalhador::Trabalhador(std::shared_ptr<archive::Parada> parada, std::function<void()> corpo,
@@ -41,6 +85,7 @@ Trabalhador::Trabalhador(std::shared_ptr<archive::Parada> parada, std::function<
     {
       std::lock_guard<std::mutex> trava(fim->mutex);
       fim->corpo = true;
+      if (fim->corpoSolto) SoltoTerminou();
     }
     fim->sinal.notify_all();
   });
@@ -78,6 +123,7 @@ void Trabalhador::EncerrarSessoes() {
     {
       std::lock_guard<std::mutex> trava(fim->mutex);
       fim->encerramento = true;
+      if (fim->encerramentoSolto) SoltoTerminou();
     }
     fim->sinal.notify_all();
   });
@@ -95,6 +141,16 @@ void Trabalhador::Liberar() {
     std::lock_guard<std::mutex> trava(fim_->mutex);
     corpoTerminou = fim_->corpo;
     encerramentoTerminou = fim_->encerramento;
+    // Counted while the flags cannot change: a thread ending now sees its mark.
+    const int soltos = (corpoTerminou || !corpo_.joinable() ? 0 : 1) +
+                       (encerramentoTerminou || !encerramento_.joinable() ? 0 : 1);
+    if (soltos > 0) {
+      EsperarNaSaida();
+      fim_->corpoSolto = !corpoTerminou && corpo_.joinable();
+      fim_->encerramentoSolto = !encerramentoTerminou && encerramento_.joinable();
+      std::lock_guard<std::mutex> contagem(ThreadsSoltas().mutex);
+      ThreadsSoltas().vivos += soltos;
+    }
   }
   const std::pair<std::thread*, bool> threads[] = {{&corpo_, corpoTerminou},
                                                    {&encerramento_, encerramentoTerminou}};
