@@ -25,6 +25,7 @@
 #include "archive/configuracao.h"
 #include "danfe/componente/componente_danfe.h"
 #include "danfe/componente/valores_janela.h"
+#include "danfe/motor/file_batch.h"
 #include "danfe/retrato/layout_retrato.h"
 #include "nfe/base/chave_acesso.h"
 #include "nfe/base/plataforma.h"
@@ -200,6 +201,10 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   Impressora impressora(opcoes);
   Progresso progresso(entradas.size());
   int status = 0;
+  // The PDFs reach the disk together: one wait for the disk per batch (or every few
+  // seconds), not one per file.
+  danfe::motor::FileBatch lote;
+  const danfe::motor::FileBatch::Scope noLote(lote);
   for (const Entrada& entrada : entradas) {
     std::string erro;
     try {
@@ -224,6 +229,13 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
       std::fputc('\n', stdout);
       std::fflush(stdout);
     }
+  }
+  try {
+    lote.Commit();
+  } catch (const std::exception& e) {
+    progresso.Interromper();
+    std::fprintf(stderr, "queltra-cli: danfe: %s\n", e.what());
+    status = 1;
   }
   return status;
 }

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "danfe/motor/direct_pdf.h"
+#include "danfe/motor/file_batch.h"
 #include "danfe/motor/painter.h"
 
 namespace danfe::motor {
@@ -78,6 +79,14 @@ QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info
 
 void WritePdfFile(const PreparedDocument& document, const PdfInfo& info, const QString& path) {
   const QByteArray pdf = RenderPdf(document, info);
+  if (FileBatch* batch = FileBatch::Current()) {
+    try {
+      batch->Write(path, pdf);
+    } catch (const std::runtime_error& error) {
+      throw PdfError(error.what());
+    }
+    return;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
     throw PdfError(("could not write " + path + ": " + file.errorString()).toStdString());

@@ -31,7 +31,8 @@ QByteArray RenderPdf(const PreparedDocument& document, const PdfInfo& info);
 QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info);
 
 // Writes RenderPdf's bytes to path (the folder must exist); throws PdfError naming
-// the file when it cannot be written. An existing file is replaced.
+// the file when it cannot be written. An existing file is replaced. Inside a
+// FileBatch::Scope the file is the batch's, in place once the batch commits.
 void WritePdfFile(const PreparedDocument& document, const PdfInfo& info, const QString& path);
 
 }  // namespace danfe::motor

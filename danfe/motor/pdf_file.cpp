@@ -1,8 +1,12 @@
 #include "danfe/motor/pdf_file.h"
 
+#include <libdeflate.h>
+
 #include <QCryptographicHash>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace danfe::motor {
 
@@ -43,14 +47,44 @@ QByteArray PdfFile::Finish(int root, int info) const {
   return out;
 }
 
+namespace {
+
+int CompressionLevel() {
+  static const int level = [] {
+    const char* text = std::getenv("QUELTRA_PDF_NIVEL");
+    const int asked = text != nullptr ? std::atoi(text) : 0;
+    return asked >= 1 && asked <= 12 ? asked : kPdfCompressionLevel;
+  }();
+  return level;
+}
+
+// A compressor keeps its tables between streams; one per thread, since documents are
+// written on several.
+libdeflate_compressor* Compressor() {
+  struct Free {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+  };
+  thread_local const std::unique_ptr<libdeflate_compressor, Free> compressor(
+      libdeflate_alloc_compressor(CompressionLevel()));
+  return compressor.get();
+}
+
+}  // namespace
+
+QByteArray PdfDeflate(const QByteArray& data) {
+  libdeflate_compressor* compressor = Compressor();
+  if (compressor == nullptr) throw std::bad_alloc();
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, static_cast<size_t>(data.size()));
+  QByteArray out(static_cast<qsizetype>(bound), Qt::Uninitialized);
+  const size_t written = libdeflate_zlib_compress(compressor, data.constData(), static_cast<size_t>(data.size()),
+                                                  out.data(), bound);
+  out.truncate(static_cast<qsizetype>(written));
+  return out;
+}
+
 QByteArray PdfStream(const QByteArray& entries, const QByteArray& data, bool compress) {
-  QByteArray stored;
-  if (compress) {
-    // qCompress gives a zlib stream after four bytes of length: the zlib stream is
-    // what FlateDecode reads. The fastest level: compression was 40 % of a DANFE's
-    // time at the default level, and level 1 makes the file only about 5 % larger.
-    stored = qCompress(data, 1).mid(4);
-  }
+  // A zlib stream is what FlateDecode reads.
+  const QByteArray stored = compress ? PdfDeflate(data) : QByteArray();
   const QByteArray& bytes = compress ? stored : data;
   QByteArray body = "<<" + entries + "\n/Length " + QByteArray::number(bytes.size());
   if (compress) body += "\n/Filter /FlateDecode";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 
 namespace danfe::motor {
 
@@ -43,64 +42,6 @@ uint32_t Tag(const char (&name)[5]) {
          static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
 }
 
-void PutU16(QByteArray& out, uint32_t value) {
-  out.append(static_cast<char>(value >> 8 & 0xFF));
-  out.append(static_cast<char>(value & 0xFF));
-}
-void PutU32(QByteArray& out, uint32_t value) {
-  PutU16(out, value >> 16);
-  PutU16(out, value & 0xFFFF);
-}
-void SetU16(QByteArray& out, qsizetype at, uint32_t value) {
-  out[at] = static_cast<char>(value >> 8 & 0xFF);
-  out[at + 1] = static_cast<char>(value & 0xFF);
-}
-void SetU32(QByteArray& out, qsizetype at, uint32_t value) {
-  SetU16(out, at, value >> 16);
-  SetU16(out, at + 2, value & 0xFFFF);
-}
-
-uint32_t Checksum(const QByteArray& bytes, qsizetype from, qsizetype length) {
-  uint32_t sum = 0;
-  for (qsizetype i = 0; i < length; i += 4) {
-    uint32_t word = 0;
-    for (qsizetype k = 0; k < 4; ++k) {
-      word <<= 8;
-      if (i + k < length) word |= static_cast<uint8_t>(bytes[from + i + k]);
-    }
-    sum += word;
-  }
-  return sum;
-}
-
-// Composite glyph flags.
-constexpr uint16_t kArgsAreWords = 0x0001;
-constexpr uint16_t kHaveScale = 0x0008;
-constexpr uint16_t kMoreComponents = 0x0020;
-constexpr uint16_t kHaveXYScale = 0x0040;
-constexpr uint16_t kHaveTwoByTwo = 0x0080;
-
-// Calls visit(offset of the component's glyph index) for each component of a
-// composite glyph's data; false when the data is cut short.
-template <typename Visit>
-bool ForEachComponent(std::span<const uint8_t> data, Visit visit) {
-  size_t at = 10;
-  while (true) {
-    if (at + 4 > data.size()) return false;
-    const uint16_t flags = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
-    visit(at + 2);
-    at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-    if (flags & kHaveScale) at += 2;
-    else if (flags & kHaveXYScale) at += 4;
-    else if (flags & kHaveTwoByTwo) at += 8;
-    if (!(flags & kMoreComponents)) return at <= data.size();
-  }
-}
-
-bool IsComposite(std::span<const uint8_t> data) {
-  return data.size() >= 10 && (data[0] & 0x80) != 0;
-}
-
 }  // namespace
 
 const TrueTypeFace* TrueTypeFace::Load(const QString& path) {
@@ -135,9 +76,6 @@ std::unique_ptr<TrueTypeFace> TrueTypeFace::Parse(QByteArray file) {
     else if (tag == Tag("maxp")) face->maxp_ = table;
     else if (tag == Tag("loca")) face->loca_ = table;
     else if (tag == Tag("glyf")) face->glyf_ = table;
-    else if (tag == Tag("cvt ")) face->cvt_ = table;
-    else if (tag == Tag("fpgm")) face->fpgm_ = table;
-    else if (tag == Tag("prep")) face->prep_ = table;
     else if (tag == Tag("cmap")) cmap = table;
     else if (tag == Tag("hmtx")) hmtx = table;
     else if (tag == Tag("name")) name = table;
@@ -298,97 +236,6 @@ std::span<const uint8_t> TrueTypeFace::GlyphData(uint16_t glyph) const {
   }
   if (to <= from || to > glyf_.length) return {};
   return {reinterpret_cast<const uint8_t*>(file_.constData()) + glyf_.offset + from, to - from};
-}
-
-QByteArray TrueTypeFace::Subset(std::span<const uint16_t> glyphs) const {
-  // New numbering: the glyphs asked for in order, then composite parts as found.
-  std::vector<uint16_t> order(glyphs.begin(), glyphs.end());
-  std::unordered_map<uint16_t, uint16_t> renumbered;
-  renumbered.reserve(order.size() * 2);
-  for (size_t i = 0; i < order.size(); ++i) renumbered.emplace(order[i], static_cast<uint16_t>(i));
-  for (size_t i = 0; i < order.size(); ++i) {
-    const std::span<const uint8_t> data = GlyphData(order[i]);
-    if (!IsComposite(data)) continue;
-    ForEachComponent(data, [&](size_t at) {
-      const auto part = static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
-      if (renumbered.emplace(part, static_cast<uint16_t>(order.size())).second) order.push_back(part);
-    });
-  }
-
-  QByteArray glyf, loca, hmtx;
-  loca.reserve(static_cast<qsizetype>(order.size() + 1) * 4);
-  hmtx.reserve(static_cast<qsizetype>(order.size()) * 4);
-  for (const uint16_t glyph : order) {
-    PutU32(loca, static_cast<uint32_t>(glyf.size()));
-    PutU16(hmtx, Advance(glyph));
-    PutU16(hmtx, static_cast<uint16_t>(glyph < leftBearings_.size() ? leftBearings_[glyph] : 0));
-    const std::span<const uint8_t> data = GlyphData(glyph);
-    const qsizetype at = glyf.size();
-    glyf.append(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-    if (IsComposite(data)) {
-      ForEachComponent(data, [&](size_t offset) {
-        const auto part = static_cast<uint16_t>(data[offset] << 8 | data[offset + 1]);
-        SetU16(glyf, at + static_cast<qsizetype>(offset), renumbered.at(part));
-      });
-    }
-    while (glyf.size() % 4 != 0) glyf.append('\0');
-  }
-  PutU32(loca, static_cast<uint32_t>(glyf.size()));
-
-  auto copy = [this](const Table& table) { return file_.mid(table.offset, table.length); };
-  QByteArray head = copy(head_);
-  SetU32(head, 8, 0);    // checkSumAdjustment, set once the file is whole
-  SetU16(head, 50, 1);   // long offsets in loca
-  QByteArray hhea = copy(hhea_);
-  SetU16(hhea, 34, static_cast<uint32_t>(order.size()));
-  QByteArray maxp = copy(maxp_);
-  SetU16(maxp, 4, static_cast<uint32_t>(order.size()));
-
-  // Tables in tag order, as the directory must list them.
-  struct Out {
-    const char* tag;
-    QByteArray bytes;
-  };
-  std::vector<Out> tables;
-  if (cvt_.present()) tables.push_back({"cvt ", copy(cvt_)});
-  if (fpgm_.present()) tables.push_back({"fpgm", copy(fpgm_)});
-  tables.push_back({"glyf", std::move(glyf)});
-  tables.push_back({"head", std::move(head)});
-  tables.push_back({"hhea", std::move(hhea)});
-  tables.push_back({"hmtx", std::move(hmtx)});
-  tables.push_back({"loca", std::move(loca)});
-  tables.push_back({"maxp", std::move(maxp)});
-  if (prep_.present()) tables.push_back({"prep", copy(prep_)});
-
-  const auto count = static_cast<uint16_t>(tables.size());
-  uint16_t power = 1, log2 = 0;
-  while (power * 2 <= count) {
-    power = static_cast<uint16_t>(power * 2);
-    ++log2;
-  }
-  QByteArray out;
-  PutU32(out, 0x00010000);
-  PutU16(out, count);
-  PutU16(out, power * 16u);
-  PutU16(out, log2);
-  PutU16(out, count * 16u - power * 16u);
-  qsizetype offset = 12 + 16 * count;
-  qsizetype headAt = 0;
-  for (const Out& table : tables) {
-    const auto length = table.bytes.size();
-    out.append(table.tag, 4);
-    PutU32(out, Checksum(table.bytes, 0, length));
-    PutU32(out, static_cast<uint32_t>(offset));
-    PutU32(out, static_cast<uint32_t>(length));
-    if (qstrncmp(table.tag, "head", 4) == 0) headAt = offset;
-    offset += (length + 3) & ~qsizetype{3};
-  }
-  for (const Out& table : tables) {
-    out.append(table.bytes);
-    while (out.size() % 4 != 0) out.append('\0');
-  }
-  SetU32(out, headAt + 8, 0xB1B0AFBAu - Checksum(out, 0, out.size()));
-  return out;
 }
 
 }  // namespace danfe::motor

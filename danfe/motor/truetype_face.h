@@ -51,8 +51,10 @@ class TrueTypeFace {
 
   // A TrueType file holding glyphs[i] as its glyph i, for i in order, followed by the
   // parts of composite glyphs that glyphs does not already hold (renumbered in turn).
-  // glyphs[0] should be 0, the missing glyph. Hinting programs are kept, so the
-  // glyphs draw as the whole font draws them.
+  // glyphs[0] should be 0, the missing glyph. The hinting programs and the glyphs'
+  // instructions are left out: they fit outlines to a screen's pixels at small sizes,
+  // and a PDF is drawn at a printer's resolution or zoomed, where the outlines alone
+  // draw the same (in Liberation they are two thirds of a subset's bytes).
   QByteArray Subset(std::span<const uint16_t> glyphs) const;
 
  private:
@@ -65,7 +67,7 @@ class TrueTypeFace {
     uint32_t length = 0;
     bool present() const { return length != 0; }
   };
-  Table head_, hhea_, maxp_, loca_, glyf_, cvt_, fpgm_, prep_;
+  Table head_, hhea_, maxp_, loca_, glyf_;
   bool longLoca_ = false;
   std::vector<uint16_t> bmp_;  // code point below 0x10000 -> glyph
   struct Group {

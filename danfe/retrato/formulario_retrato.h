@@ -18,6 +18,10 @@
 
 namespace danfe {
 
+// The width every frame, line and band of the portrait layout spans, in report units
+// (an A4 page less its margins); boxes inside divide it.
+inline constexpr double kLarguraConteudo = 740;
+
 // How the font settings treat a control (its tag).
 enum class ClasseFonte {
   Outros = 0,         // titles, numbers, stub texts, issuer name: as designed

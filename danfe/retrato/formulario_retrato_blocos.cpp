@@ -20,7 +20,7 @@ const QColor kCinzaClaro(221, 221, 221);  // 14540253: the grey of caption strip
 Line* Vertical(Band& band, double x, double y1, double y2) {
   return band.Add<Line>(QPointF(x, y1), QPointF(x, y2));
 }
-Line* Horizontal(Band& band, double y, double x1 = 0, double x2 = 740) {
+Line* Horizontal(Band& band, double y, double x1 = 0, double x2 = kLarguraConteudo) {
   return band.Add<Line>(QPointF(x1, y), QPointF(x2, y));
 }
 
@@ -31,7 +31,7 @@ void TfrlDANFeRLRetrato::CriarDestinatario() {
   TituloBloco(b, 0, QStringLiteral("DESTINATÁRIO / REMETENTE"));
   GradeLinhas& g = gradeDestinatario;
   g.band = &b;
-  g.frame = b.Add<motor::Frame>(QRectF(0, 11, 740, 92));
+  g.frame = b.Add<motor::Frame>(QRectF(0, 11, kLarguraConteudo, 92));
   g.topoFrame = 11;
   g.inicioLinhas = 1;
   g.linhas = 3;
@@ -79,8 +79,8 @@ void TfrlDANFeRLRetrato::PreencherDestinatario() {
 void TfrlDANFeRLRetrato::CriarLocais() {
   auto criar = [&](Band& b, const char* titulo, Label*& cnpj, Label*& endereco) {
     TituloBloco(b, 0, QString::fromUtf8(titulo));
-    b.Add<motor::FilledRect>(QRectF(0, 12, 740, 10), kCinzaClaro);
-    b.Add<motor::Frame>(QRectF(0, 12, 740, 30));
+    b.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 10), kCinzaClaro);
+    b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 30));
     Vertical(b, 125, 12, 42);
     Legenda(b, 3, 15, QStringLiteral("CNPJ / CPF"));
     Legenda(b, 128, 15, QStringLiteral("ENDEREÇO"));
@@ -108,8 +108,8 @@ constexpr int kDuplicatasDoFormulario = 60;
 void TfrlDANFeRLRetrato::CriarFatura() {
   Band& b = *rlbFaturaReal;
   TituloBloco(b, 0, QStringLiteral("FATURA"));
-  faixaFatura = b.Add<motor::FilledRect>(QRectF(0, 12, 740, 10), kCinzaClaro);
-  rliFatura = b.Add<motor::Frame>(QRectF(0, 12, 740, 31));
+  faixaFatura = b.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 10), kCinzaClaro);
+  rliFatura = b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 31));
   linhaFatura = Horizontal(b, 22);
   const char* legendas[] = {"PAGAMENTO", "NÚMERO", "VALOR ORIGINAL", "VALOR DESCONTO", "VALOR LÍQUIDO"};
   const double esquerdas[] = {3, 264, 439, 541, 652};
@@ -121,8 +121,8 @@ void TfrlDANFeRLRetrato::CriarFatura() {
 
   Band& d = *rlbFatura;
   TituloBloco(d, 0, QStringLiteral("DUPLICATAS"));
-  d.Add<motor::FilledRect>(QRectF(0, 12, 740, 12), kCinzaClaro);
-  rliDuplicatas = d.Add<motor::Frame>(QRectF(0, 12, 740, 236));
+  d.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 12), kCinzaClaro);
+  rliDuplicatas = d.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 236));
   const double esquerdaColuna[] = {3, 188, 373, 558};
   for (int c = 0; c < 4; ++c) {
     const double x = esquerdaColuna[c];
@@ -225,7 +225,7 @@ void TfrlDANFeRLRetrato::CriarImposto() {
   GradeLinhas& g = gradeImposto;
   g.band = &b;
   fundoTotalNF = b.Add<motor::FilledRect>(QRectF(574, 42, 164, 29), kCinzaClaro);
-  g.frame = b.Add<motor::Frame>(QRectF(0, 12, 740, 61));
+  g.frame = b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 61));
   g.topoFrame = 12;
   g.linhas = 2;
   g.separadores = {Horizontal(b, 42)};
@@ -305,10 +305,10 @@ void TfrlDANFeRLRetrato::CriarTransp() {
   TituloBloco(b, 0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
   GradeLinhas& g = gradeTransp;
   g.band = &b;
-  g.frame = b.Add<motor::Frame>(QRectF(0, 12, 740, 91));
+  g.frame = b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 91));
   g.topoFrame = 12;
   g.linhas = 3;
-  g.separadores = {Horizontal(b, 42, 0, 740), Horizontal(b, 72, 0, 740)};
+  g.separadores = {Horizontal(b, 42, 0, kLarguraConteudo), Horizontal(b, 72, 0, kLarguraConteudo)};
   for (double x : {316, 424, 501}) g.divisores.push_back({Vertical(b, x, 12, 42), 0, 1, 0});
   g.divisores.push_back({Vertical(b, 581, 12, 72), 0, 2, 0});
   g.divisores.push_back({Vertical(b, 614, 12, 103), 0, 0, 0});

@@ -34,7 +34,7 @@ Line* LinhaEm(Band& band, double x1, double y1, double x2, double y2) {
 }  // namespace
 
 void TfrlDANFeRLRetrato::CriarCanhoto(Canhoto& c, Band& recibo, Band& divisao) {
-  c.frame = recibo.Add<motor::Frame>(QRectF(0, 0, 740, 57));
+  c.frame = recibo.Add<motor::Frame>(QRectF(0, 0, kLarguraConteudo, 57));
   c.frame->anchor = motor::VerticalAnchor::Stretch;
   c.rllRecebemosDe = Rotulo(recibo, 4, 4, Q(kTextoRecebemos), 7, ClasseFonte::Outros);
   c.rllResumo = Rotulo(recibo, 60, 14, QString(), 8, ClasseFonte::Outros);
@@ -60,7 +60,7 @@ void TfrlDANFeRLRetrato::CriarCanhoto(Canhoto& c, Band& recibo, Band& divisao) {
   c.rllSERIE0->autoSize = false;
   c.rllSERIE0->rect = QRectF(604, 37, 136, 16);
   c.rllSERIE0->alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-  c.divisao = LinhaEm(divisao, 0, 5, 740, 5);
+  c.divisao = LinhaEm(divisao, 0, 5, kLarguraConteudo, 5);
   c.divisao->style = Qt::DotLine;
 }
 
@@ -126,8 +126,8 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
 
   // Key block.
   rliChave = b.Add<motor::Frame>(QRectF(429, 0, 311, 117));
-  rliChave2 = LinhaEm(b, 429, 48, 740, 48);
-  rliChave3 = LinhaEm(b, 429, 78, 740, 78);
+  rliChave2 = LinhaEm(b, 429, 48, kLarguraConteudo, 48);
+  rliChave3 = LinhaEm(b, 429, 78, kLarguraConteudo, 78);
   rllXmotivo = centrado(432, 14, 305, 22, QString(), 19, true);
   rllChaveInvalida = centrado(432, 14, 305, 22, QStringLiteral("CHAVE DE ACESSO INVÁLIDA"), 13, true);
   rllChaveInvalida->visible = false;
@@ -149,10 +149,10 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   // Rows under the three boxes.
   GradeLinhas& g = gradeEmitente;
   g.band = &b;
-  g.frame = b.Add<motor::Frame>(QRectF(0, 116, 740, 61));
+  g.frame = b.Add<motor::Frame>(QRectF(0, 116, kLarguraConteudo, 61));
   g.topoFrame = 116;
   g.linhas = 2;
-  g.separadores = {LinhaEm(b, 0, 146, 740, 146)};
+  g.separadores = {LinhaEm(b, 0, 146, kLarguraConteudo, 146)};
   g.divisores = {{LinhaEm(b, 429, 116, 429, 147), 0, 1, 1},
                  {LinhaEm(b, 247, 146, 247, 177), 1, 1, 1},
                  {LinhaEm(b, 493, 146, 493, 177), 1, 1, 1}};

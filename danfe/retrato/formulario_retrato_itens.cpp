@@ -63,7 +63,7 @@ void TfrlDANFeRLRetrato::CriarFaixas() {
 
   Band& a = *rlbAvisoContingencia;
   rllAvisoContingencia = a.Add<Label>(
-      QRectF(0, 0, 740, 19),
+      QRectF(0, 0, kLarguraConteudo, 19),
       QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
   rllAvisoContingencia->font.height = 16;
   rllAvisoContingencia->font.bold = true;
@@ -80,8 +80,8 @@ void TfrlDANFeRLRetrato::CriarFaixas() {
 void TfrlDANFeRLRetrato::CriarItens() {
   Band& h = *rlbCabecalhoItens;
   lblDadosDoProduto = TituloBloco(h, 0, QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"));
-  h.Add<motor::FilledRect>(QRectF(0, 12, 740, 19), kCinzaClaro);
-  h.Add<motor::Frame>(QRectF(0, 12, 740, 19));
+  h.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 19), kCinzaClaro);
+  h.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 19));
   rlmCodProd = LegendaQuebrada(h, 1, 54);
   rlsDivProd = h.Add<Line>(QPointF(56, 12), QPointF(56, 31));
   rlmDescricaoProduto = LegendaQuebrada(h, 58, 182);
@@ -108,14 +108,14 @@ void TfrlDANFeRLRetrato::CriarItens() {
   duas(609, 41, QStringLiteral("VALOR"), QStringLiteral("I.C.M.S."));
   duas(650, 40, QStringLiteral("VALOR"), QStringLiteral("I.P.I."));
   Caption(h, 692, 13, 46, QStringLiteral("ALÍQUOTAS"));
-  h.Add<Line>(QPointF(690, 21), QPointF(740, 21));
+  h.Add<Line>(QPointF(690, 21), QPointF(kLarguraConteudo, 21));
   Caption(h, 690, 22, 24, QStringLiteral("ICMS"));
   Caption(h, 714, 22, 26, QStringLiteral("IPI"));
 
   // Item line: texts in Arial 6 pt whatever the font settings; every line of the
   // table runs over the whole height the tallest text gives the band.
   Band& i = *rlbItens;
-  FundoItem = i.Add<Label>(QRectF(0, 0, 740, 12), QString());
+  FundoItem = i.Add<Label>(QRectF(0, 0, kLarguraConteudo, 12), QString());
   FundoItem->anchor = motor::VerticalAnchor::Stretch;
   FundoItem->visible = false;
   auto vertical = [&](double x) {
@@ -137,7 +137,7 @@ void TfrlDANFeRLRetrato::CriarItens() {
   vertical(739);
   LinhaDescricao = vertical(56);
   for (const Coluna& c : kColunas) vertical(c.divisor);
-  Line* fundo = i.Add<Line>(QPointF(0, 12), QPointF(740, 12));
+  Line* fundo = i.Add<Line>(QPointF(0, 12), QPointF(kLarguraConteudo, 12));
   fundo->anchor = motor::VerticalAnchor::Bottom;
   txtCodigo = i.Add<motor::Memo>(QRectF(1, 1, 54, 10), QString());
   txtCodigo->font.height = 8;
@@ -161,7 +161,7 @@ void TfrlDANFeRLRetrato::CriarItens() {
     Line* l = ad.Add<Line>(QPointF(x, 0), QPointF(x, 14));
     l->anchor = motor::VerticalAnchor::Stretch;
   }
-  Line* fundoAd = ad.Add<Line>(QPointF(0, 14), QPointF(740, 14));
+  Line* fundoAd = ad.Add<Line>(QPointF(0, 14), QPointF(kLarguraConteudo, 14));
   fundoAd->anchor = motor::VerticalAnchor::Bottom;
 }
 

@@ -30,7 +30,7 @@ QString SemPontoEVirgula(const std::vector<std::string>& linhas) {
 void TfrlDANFeRLRetrato::CriarRodape() {
   Band& i = *rlbISSQN;
   TituloBloco(i, 8, QStringLiteral("CÁLCULO DO ISSQN"));
-  i.Add<motor::Frame>(QRectF(0, 20, 740, 31));
+  i.Add<motor::Frame>(QRectF(0, 20, kLarguraConteudo, 31));
   for (double x : {185, 370, 555}) i.Add<Line>(QPointF(x, 20), QPointF(x, 50));
   Legenda(i, 3, 23, QStringLiteral("INSCRIÇÃO MUNICIPAL"));
   Legenda(i, 188, 23, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"));
@@ -43,7 +43,7 @@ void TfrlDANFeRLRetrato::CriarRodape() {
 
   Band& d = *rlbDadosAdicionais;
   TituloBloco(d, 8, QStringLiteral("DADOS ADICIONAIS"));
-  d.Add<motor::Frame>(QRectF(0, 20, 740, 136));
+  d.Add<motor::Frame>(QRectF(0, 20, kLarguraConteudo, 136));
   d.Add<Line>(QPointF(468, 20), QPointF(468, 156));
   Legenda(d, 3, 23, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"));
   Legenda(d, 471, 23, QStringLiteral("RESERVADO AO FISCO"));
@@ -70,10 +70,10 @@ void TfrlDANFeRLRetrato::CriarRodape() {
 
   Band& c = *rlbContinuacaoInformacoesComplementares;
   c.fitContent = true;
-  caixaContinuacao[0] = c.Add<Line>(QPointF(0, 10), QPointF(740, 10));
+  caixaContinuacao[0] = c.Add<Line>(QPointF(0, 10), QPointF(kLarguraConteudo, 10));
   caixaContinuacao[1] = c.Add<Line>(QPointF(0, 10), QPointF(0, 40));
   caixaContinuacao[2] = c.Add<Line>(QPointF(739, 10), QPointF(739, 40));
-  caixaContinuacao[3] = c.Add<Line>(QPointF(0, 40), QPointF(740, 40));
+  caixaContinuacao[3] = c.Add<Line>(QPointF(0, 40), QPointF(kLarguraConteudo, 40));
   Legenda(c, 3, 13, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
   rlmContinuacaoDadosAdicionais = c.Add<motor::Memo>(QRectF(8, 24, 673, 12), QString());
   rlmContinuacaoDadosAdicionais->font = motor::FontSpec{QStringLiteral("Courier New"), 9, false, false};

@@ -13,7 +13,11 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #if defined(__GLIBC__)
@@ -82,6 +86,80 @@ bool GravarNoDisco(std::FILE* arquivo) {
   return _commit(_fileno(arquivo)) == 0;
 #else
   return fdatasync(fileno(arquivo)) == 0;
+#endif
+}
+
+#if !defined(_WIN32)
+namespace {
+
+// A folder opened for its descriptor; closed on leaving.
+class PastaAberta {
+ public:
+  explicit PastaAberta(const std::filesystem::path& pasta)
+      : fd_(open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~PastaAberta() {
+    if (fd_ >= 0) close(fd_);
+  }
+  PastaAberta(const PastaAberta&) = delete;
+  PastaAberta& operator=(const PastaAberta&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+#endif
+
+bool SincroniaPorSistemaDeArquivos() {
+#if defined(__linux__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta) {
+#if defined(__linux__)
+  const PastaAberta aberta(pasta);
+  return aberta.fd() >= 0 && syncfs(aberta.fd()) == 0 && fsync(aberta.fd()) == 0;
+#else
+  static_cast<void>(pasta);
+  return false;
+#endif
+}
+
+bool GravarPastaNoDisco(const std::filesystem::path& pasta) {
+#if defined(_WIN32)
+  static_cast<void>(pasta);
+  return true;
+#else
+  const PastaAberta aberta(pasta);
+  return aberta.fd() >= 0 && fsync(aberta.fd()) == 0;
+#endif
+}
+
+long IdDoProcesso() {
+#if defined(_WIN32)
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+bool ProcessoVivo(long identificador) {
+  if (identificador <= 0) return false;
+#if defined(_WIN32)
+  HANDLE processo = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(identificador));
+  if (processo == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD codigo = 0;
+  const bool vivo = GetExitCodeProcess(processo, &codigo) && codigo == STILL_ACTIVE;
+  CloseHandle(processo);
+  return vivo;
+#else
+  // Signal 0 only asks whether the process exists; EPERM means it does, owned by
+  // another user.
+  return kill(static_cast<pid_t>(identificador), 0) == 0 || errno == EPERM;
 #endif
 }
 

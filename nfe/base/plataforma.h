@@ -47,4 +47,25 @@ void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeam
 // either step fails.
 bool GravarNoDisco(std::FILE* arquivo);
 
+// Whether GravarSistemaDeArquivosNoDisco can make many files durable at once. Where it
+// cannot (Windows: a volume is flushed only by an administrator), each file is made
+// durable by GravarNoDisco as it is written.
+bool SincroniaPorSistemaDeArquivos();
+
+// Waits until every file written so far on the file system that holds pasta has its
+// data on the disk (syncfs on Linux), then makes pasta's own entries durable (a rename
+// into it survives a power cut). One call for a batch of files instead of one wait per
+// file. False when a step fails or the system has no such call.
+bool GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta);
+
+// Makes pasta's entries (files created, renamed or removed in it) durable. True where
+// the file system does it by itself (Windows).
+bool GravarPastaNoDisco(const std::filesystem::path& pasta);
+
+// This process's identifier, and whether a process with identificador is running now
+// (a temporary file named after a process that is gone is a leftover of a run that
+// died).
+long IdDoProcesso();
+bool ProcessoVivo(long identificador);
+
 }  // namespace nfe

@@ -80,6 +80,8 @@ class TVexaNFeDANFEClass {
 
   // Settings shared by every layout, with their defaults. Each print reads them at the
   // moment it is asked, so a change affects only the prints that follow.
+  // Those that change nothing in what this program prints are listed in
+  // danfe/componente/configuracoes_sem_efeito.h.
   std::string Logo;  // the issuer's logo: a file name or the picture's own bytes
   std::string Sistema;  // footer: who produced the DANFE
   std::string Usuario;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,42 @@ TEST(DanfeArquivos, TwoWorkerProcessesWriteEveryFileAndPassOnTheFailures) {
   QStringList esperados;
   for (const QString& arquivo : boas) esperados << ChaveDoNome(arquivo) + QStringLiteral("-nfe.pdf");
   esperados.sort();
-  EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name), esperados);
+  // Hidden entries too: no temporary file of the workers' batches is left.
+  EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+}
+
+// A batch killed part way leaves no torn file under a PDF's name, only temporary files,
+// and the next run into the folder removes them.
+TEST(DanfeArquivos, AKilledBatchLeavesNoTornPdfAndTheNextRunCleansUp) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString saida = pasta.filePath(QStringLiteral("pdf"));
+  const QStringList notas = {Fixture("26180875335849000115550010000016871192213331-nfe.xml"),
+                             Fixture("35180834128745000152550010000474281920007498-nfe.xml"),
+                             Fixture("41170706117473000150550010000463202612756525-procNFe.xml")};
+  QStringList argumentos{QStringLiteral("danfe"), QStringLiteral("-j"), QStringLiteral("1"),
+                         QStringLiteral("--pdf"), saida, QStringLiteral("--")};
+  for (int i = 0; i < 200; ++i) argumentos += notas;
+  QProcess processo;
+  processo.start(QStringLiteral(QUELTRA_CLI), argumentos);
+  ASSERT_TRUE(processo.waitForStarted());
+  const auto temporarios = [&saida] {
+    return QDir(saida).entryList({QStringLiteral(".*.queltra-parcial")}, QDir::Files | QDir::Hidden);
+  };
+  for (int espera = 0; espera < 1200 && temporarios().isEmpty(); ++espera) QThread::msleep(5);
+  processo.kill();
+  processo.waitForFinished();
+  ASSERT_FALSE(temporarios().isEmpty()) << "the batch wrote nothing before it was killed";
+  for (const QString& nome : QDir(saida).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+    QFile pdf(saida + QLatin1Char('/') + nome);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().endsWith("%%EOF\n")) << nome.toStdString() << " is torn";
+  }
+
+  const Execucao depois = Executar({notas[0], QStringLiteral("--pdf"), saida});
+  EXPECT_EQ(depois.status, 0) << depois.erros;
+  EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(notas[0]) + QStringLiteral("-nfe.pdf")));
 }
 
 struct UsoErrado {

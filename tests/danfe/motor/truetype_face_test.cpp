@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainterPath>
+#include <QRawFont>
 #include <array>
+
+#include "danfe/motor/motor_teste.h"
 
 namespace danfe::motor {
 namespace {
@@ -56,6 +60,43 @@ TEST(TrueTypeFace, ASubsetHoldsTheGlyphsAskedForThenTheirParts) {
     soma += palavra;
   }
   EXPECT_EQ(soma, 0xB1B0AFBAu);
+}
+
+QList<QByteArray> TableTags(const QByteArray& file) {
+  QList<QByteArray> tags;
+  const int count = static_cast<uint8_t>(file[4]) << 8 | static_cast<uint8_t>(file[5]);
+  for (int i = 0; i < count; ++i) tags << file.mid(12 + 16 * i, 4);
+  return tags;
+}
+
+// A subset leaves the hinting out (the programs and each glyph's instructions) and
+// keeps every outline point for point: simple glyphs, a composite ("Ã") and glyphs of
+// the bold and serif faces, drawn by FreeType from the subset and from the whole face.
+TEST(TrueTypeFace, ASubsetDrawsTheSameOutlinesWithoutTheHinting) {
+  for (const QString& path : {kSans, QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf"),
+                              QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf")}) {
+    const TrueTypeFace* face = TrueTypeFace::Load(path);
+    ASSERT_NE(face, nullptr) << path.toStdString();
+    std::vector<uint16_t> glyphs{0};
+    for (const char32_t c : U"AÃçg@0%Rwé") glyphs.push_back(face->Glyph(c));
+    glyphs.pop_back();  // the terminating null
+    const QByteArray subset = face->Subset(glyphs);
+    const QList<QByteArray> tags = TableTags(subset);
+    for (const char* hinting : {"fpgm", "prep", "cvt "}) EXPECT_FALSE(tags.contains(hinting)) << hinting;
+    EXPECT_TRUE(tags.contains("glyf"));
+
+    const QRawFont whole(Bytes(path), 1000, QFont::PreferNoHinting);
+    const QRawFont part(subset, 1000, QFont::PreferNoHinting);
+    ASSERT_TRUE(whole.isValid());
+    ASSERT_TRUE(part.isValid()) << path.toStdString();
+    for (size_t i = 1; i < glyphs.size(); ++i) {
+      const QPainterPath expected = whole.pathForGlyph(glyphs[i]);
+      const QPainterPath drawn = part.pathForGlyph(static_cast<quint32>(i));
+      ASSERT_FALSE(expected.isEmpty());
+      EXPECT_EQ(drawn.elementCount(), expected.elementCount()) << path.toStdString() << " glyph " << i;
+      EXPECT_EQ(drawn.boundingRect(), expected.boundingRect()) << path.toStdString() << " glyph " << i;
+    }
+  }
 }
 
 TEST(TrueTypeFace, RefusesWhatIsNotAWholeTrueTypeFile) {
