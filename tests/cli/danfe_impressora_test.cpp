@@ -3,7 +3,10 @@
 // the machine's scheduler and printers are never touched. What the command printed
 // is read back from the queue's output file.
 #include <gtest/gtest.h>
+
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -122,7 +124,9 @@ class CupsPrivado {
                  "\nPrintcap " + Caminho("printcap") + "\nFileDevice Yes\n");
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
     cupsd_.setStandardOutputFile(Caminho("log/cupsd.out"));
+#ifdef __linux__
     cupsd_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), Caminho("conf/cupsd.conf"),
                          QStringLiteral("-s"), Caminho("conf/cups-files.conf")});
     if (!cupsd_.waitForStarted(10000)) {
