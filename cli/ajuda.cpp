@@ -34,18 +34,25 @@ Texto TextoDe(Comando comando) {
               "  --pagina N   no máximo N notas\n"
               "  -h, --help   mostra esta ajuda\n"};
     case Comando::Danfe:
-      return {"uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA\n"
+      return {"uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO)\n"
+              "       (--pdf PASTA | --impressora NOME [--copias N] | ambos)\n"
               "       [--cancelada] [--protocolo TEXTO] [--logo ARQUIVO] [--usuario TEXTO] [-j N]\n",
-              "Escreve o DANFE em PDF de cada nota, um arquivo por nota com o nome da chave.\n"
+              "Escreve o DANFE em PDF de cada nota, um arquivo por nota com o nome da chave,\n"
+              "e/ou imprime todas as notas numa fila de impressão, num trabalho só.\n"
               "O que a impressão precisou mudar para caber (ou deixou de fora) é dito como aviso.\n\n"
               "  --chave CHAVE...  notas guardadas no banco, pela chave de acesso\n"
               "  --busca TEXTO     notas guardadas cujo número ou chave contém o texto\n"
               "  --pdf PASTA       pasta dos PDFs (criada se não existir)\n"
+              "  --impressora NOME imprime na fila NOME (maiúsculas ou minúsculas tanto faz);\n"
+              "                    nada é feito se ela não existe (saída 2), está parada ou\n"
+              "                    não há serviço de impressão (saída 1)\n"
+              "  --copias N        cópias impressas (de 1 a 999; padrão: 1)\n"
               "  --cancelada       marca o DANFE como de nota cancelada\n"
               "  --protocolo TEXTO protocolo impresso no lugar do da nota\n"
               "  --logo ARQUIVO    imagem do logotipo do emitente\n"
               "  --usuario TEXTO   usuário impresso no rodapé\n"
-              "  -j N              N processos (de 1 a 256; padrão: um por núcleo)\n"
+              "  -j N              N processos (de 1 a 256; padrão: um por núcleo); não vale\n"
+              "                    com --impressora, que faz tudo num processo só\n"
               "  -h, --help        mostra esta ajuda\n"};
     case Comando::Geral:
       break;
@@ -54,7 +61,8 @@ Texto TextoDe(Comando comando) {
           "  ler [--xml] ARQUIVO...\n"
           "  importar PASTA [--subpastas] [--parar-no-erro]\n"
           "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
-          "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA [opções]\n",
+          "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) (--pdf PASTA | --impressora NOME)\n"
+          "        [opções]\n",
           "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las e imprimir seus DANFEs.\n"
           "queltra-cli COMANDO --help mostra a ajuda de cada comando.\n\n"
           "  -h, --help   mostra esta ajuda\n"

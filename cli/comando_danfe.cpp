@@ -13,12 +13,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/ajuda.h"
+#include "cli/impressao.h"
 #include "cli/mensagens_sistema.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
@@ -40,6 +42,8 @@ struct OpcoesDanfe {
   std::vector<std::string> chaves;
   std::optional<std::string> busca;
   std::string pasta;
+  std::optional<std::string> impressora;  // the queue's exact name once it was checked
+  std::optional<int> copias;
   bool cancelada = false;
   std::optional<std::string> protocolo, logo, usuario;
   int trabalhadores = 0;  // 0: one per core
@@ -69,6 +73,18 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
     };
     if (argumento == "--pdf") {
       if (!valor(opcoes.pasta)) return false;
+    } else if (argumento == "--impressora") {
+      if (!valorOpcional(opcoes.impressora)) return false;
+    } else if (argumento == "--copias") {
+      std::string texto;
+      if (!valor(texto)) return false;
+      char* fim = nullptr;
+      const long n = std::strtol(texto.c_str(), &fim, 10);
+      if (texto.empty() || *fim != '\0' || n < 1 || n > 999) {
+        std::fprintf(stderr, "queltra-cli: danfe: --copias pede um número de 1 a 999\n");
+        return false;
+      }
+      opcoes.copias = static_cast<int>(n);
     } else if (argumento == "--chave") {
       lendoChaves = true;
     } else if (argumento == "--busca") {
@@ -111,8 +127,18 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
                stderr);
     return false;
   }
-  if (opcoes.pasta.empty()) {
-    std::fputs("queltra-cli: danfe: falta --pdf PASTA\n", stderr);
+  if (opcoes.pasta.empty() && !opcoes.impressora) {
+    std::fputs("queltra-cli: danfe: falta --pdf PASTA ou --impressora NOME\n", stderr);
+    return false;
+  }
+  if (opcoes.copias && !opcoes.impressora) {
+    std::fputs("queltra-cli: danfe: --copias só vale com --impressora\n", stderr);
+    return false;
+  }
+  // The job is one, made in this process: workers would each print their own share.
+  if (opcoes.impressora && opcoes.trabalhadores > 0) {
+    std::fputs("queltra-cli: danfe: -j não vale com --impressora (a impressão é um trabalho só)\n",
+               stderr);
     return false;
   }
   if (opcoes.logo) {
@@ -157,36 +183,44 @@ class Progresso {
   std::chrono::steady_clock::time_point ultimo_{};
 };
 
+// The window's settings with the options' changes, for the PDF files and the printer alike.
+void Configurar(const OpcoesDanfe& opcoes, danfe::TVexaNFeDANFeRL& danfe) {
+  danfe::AplicarValoresDaJanela(danfe);
+  danfe.NFeCancelada = opcoes.cancelada;
+  if (opcoes.protocolo) danfe.ProtocoloNFe = *opcoes.protocolo;
+  if (opcoes.logo) danfe.Logo = *opcoes.logo;
+  if (opcoes.usuario) danfe.Usuario = *opcoes.usuario;
+}
+
 // The window's component, printing to PDF files only.
 class Impressora {
  public:
-  explicit Impressora(const OpcoesDanfe& opcoes) {
-    danfe::AplicarValoresDaJanela(danfe_);
+  explicit Impressora(const OpcoesDanfe& opcoes) : escreverPDF_(!opcoes.pasta.empty()) {
+    Configurar(opcoes, danfe_);
     danfe_.DefinirVexaNFe(&vexa_);
     danfe_.MostrarPreview = false;
     danfe_.MostrarStatus = false;
     danfe_.DefinirPathPDF(opcoes.pasta);
-    danfe_.NFeCancelada = opcoes.cancelada;
-    if (opcoes.protocolo) danfe_.ProtocoloNFe = *opcoes.protocolo;
-    if (opcoes.logo) danfe_.Logo = *opcoes.logo;
-    if (opcoes.usuario) danfe_.Usuario = *opcoes.usuario;
   }
 
-  // Loads the invoices with carregar and writes one PDF for each, handing avisar what
-  // each print changed or left out. Raises what loading or writing raised; false when
-  // the input held no invoice.
+  // Loads the invoices with carregar and writes one PDF for each (when the options
+  // name a folder), handing avisar what each print changed or left out. Raises what
+  // loading or writing raised; false when the input held no invoice.
   bool Imprimir(const std::function<bool(nfe::TNotasFiscais&)>& carregar,
                 const std::function<void(const danfe::TVexaNFeDANFeRL::AvisoDANFE&)>& avisar) {
     vexa_.Notas.Clear();
     if (!carregar(vexa_.Notas)) return false;
-    for (int i = 0; i < vexa_.Notas.Count(); ++i) {
+    for (int i = 0; escreverPDF_ && i < vexa_.Notas.Count(); ++i) {
       danfe_.ImprimirDANFEPDF(&vexa_.Notas.Items(i).NFe);
       for (const auto& aviso : danfe_.Avisos()) avisar(aviso);
     }
     return true;
   }
+  // The invoices of the last input loaded.
+  const nfe::TNotasFiscais& Notas() const { return vexa_.Notas; }
 
  private:
+  bool escreverPDF_;
   nfe::TVexaNFe vexa_;
   danfe::TVexaNFeDANFeRL danfe_;
 };
@@ -199,21 +233,41 @@ struct Entrada {
 
 int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entradas) {
   Impressora impressora(opcoes);
+  std::optional<cli::LoteDeImpressao> lote;
+  if (opcoes.impressora)
+    lote.emplace([&opcoes](danfe::TVexaNFeDANFeRL& danfe) { Configurar(opcoes, danfe); });
   Progresso progresso(entradas.size());
+  // A warning leaves the exit status alone: the PDF was written, the job sent.
+  std::set<std::string> avisos;
+  const auto avisar = [&](const std::string& nome,
+                          const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
+    const std::string linha = nome + ": aviso: " + aviso.chave + ": " + aviso.texto + "\n";
+    avisos.insert(linha);
+    progresso.Interromper();
+    std::fputs(linha.c_str(), stderr);
+  };
+  // The job's copy of a warning the invoice's PDF already gave is not said twice.
+  const auto avisarDoTrabalho = [&](const std::string& nome,
+                                    const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
+    if (!avisos.contains(nome + ": aviso: " + aviso.chave + ": " + aviso.texto + "\n"))
+      avisar(nome, aviso);
+  };
   int status = 0;
   // The PDFs reach the disk together: one wait for the disk per batch (or every few
   // seconds), not one per file.
-  danfe::motor::FileBatch lote;
-  const danfe::motor::FileBatch::Scope noLote(lote);
+  danfe::motor::FileBatch pdfs;
+  const danfe::motor::FileBatch::Scope comPdfs(pdfs);
   for (const Entrada& entrada : entradas) {
     std::string erro;
     try {
-      // A warning leaves the exit status alone: the PDF was written.
-      const auto avisar = [&](const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
-        progresso.Interromper();
-        std::fprintf(stderr, "%s: aviso: %s: %s\n", entrada.nome.c_str(), aviso.chave.c_str(), aviso.texto.c_str());
+      const auto avisarDaEntrada = [&](const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
+        avisar(entrada.nome, aviso);
       };
-      if (!impressora.Imprimir(entrada.carregar, avisar)) erro = "nenhuma NF-e";
+      if (!impressora.Imprimir(entrada.carregar, avisarDaEntrada)) {
+        erro = "nenhuma NF-e";
+      } else if (lote) {
+        lote->Juntar(impressora.Notas(), entrada.nome);
+      }
     } catch (const std::system_error& e) {
       erro = cli::MensagemDoSistema(e.code());
     } catch (const std::exception& e) {
@@ -231,11 +285,20 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
     }
   }
   try {
-    lote.Commit();
+    pdfs.Commit();
   } catch (const std::exception& e) {
     progresso.Interromper();
     std::fprintf(stderr, "queltra-cli: danfe: %s\n", e.what());
     status = 1;
+  }
+  if (lote) {
+    try {
+      lote->Imprimir(QString::fromStdString(*opcoes.impressora), opcoes.copias.value_or(1),
+                     avisarDoTrabalho);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "queltra-cli: danfe: %s\n", e.what());
+      status = 1;
+    }
   }
   return status;
 }
@@ -378,7 +441,8 @@ int ComandoDanfe(int argc, char** argv) {
 
   // Each DANFE takes a few megabytes and frees them at its end; the batch keeps them.
   nfe::ManterMemoriaLiberada(256 * 1024 * 1024);
-  // Painting needs a GUI application, never a display: PDF files are all it writes.
+  // Painting needs a GUI application, never a display: PDF files and print jobs are
+  // all it makes.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argcQt = 1;
   char nomePrograma[] = "queltra-cli";
@@ -386,10 +450,22 @@ int ComandoDanfe(int argc, char** argv) {
   QGuiApplication aplicacao(argcQt, argvQt);
   danfe::RegistrarLayoutRetrato();
 
+  // Checked before any work: a job nobody can print must not wait for the PDFs.
+  if (opcoes.impressora) {
+    const cli::EscolhaDeImpressora escolha = cli::EscolherImpressora(*opcoes.impressora);
+    if (!escolha.erro.empty()) {
+      std::fprintf(stderr, "queltra-cli: danfe: %s\n", escolha.erro.c_str());
+      return escolha.status;
+    }
+    opcoes.impressora = escolha.nome.toStdString();
+  }
+
   if (!opcoes.arquivos.empty()) {
-    const int quantos = std::min<int>(
-        opcoes.trabalhadores > 0 ? opcoes.trabalhadores : QThread::idealThreadCount(),
-        static_cast<int>(opcoes.arquivos.size()));
+    const int quantos = opcoes.impressora
+                            ? 1
+                            : std::min<int>(opcoes.trabalhadores > 0 ? opcoes.trabalhadores
+                                                                     : QThread::idealThreadCount(),
+                                            static_cast<int>(opcoes.arquivos.size()));
     if (quantos > 1) return ImprimirArquivosEmProcessos(argc, argv, opcoes, quantos);
     std::vector<Entrada> entradas;
     entradas.reserve(opcoes.arquivos.size());
