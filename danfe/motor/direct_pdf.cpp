@@ -51,11 +51,11 @@ int WriteImage(PdfFile& file, const QImage& source) {
   QByteArray entries = "\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceRGB";
   if (alpha) {
     const int softMask =
-        file.Add(PdfStream("\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceGray", mask, true));
+        file.Add(PdfStream("\n/Type /XObject\n/Subtype /Image" + size + "\n/ColorSpace /DeviceGray", mask, Compression::Fast));
     entries += "\n/SMask " + PdfReference(softMask);
-    return file.Add(PdfStream(entries, rgb, true));
+    return file.Add(PdfStream(entries, rgb, Compression::Fast));
   }
-  QByteArray flate = PdfStream(entries, rgb, true);
+  QByteArray flate = PdfStream(entries, rgb, Compression::Fast);
   QByteArray jpeg;
   {
     QBuffer buffer(&jpeg);
@@ -65,7 +65,7 @@ int WriteImage(PdfFile& file, const QImage& source) {
     if (!writer.write(image)) jpeg.clear();
   }
   if (!jpeg.isEmpty() && jpeg.size() < flate.size())
-    return file.Add(PdfStream(entries + "\n/Filter /DCTDecode", jpeg, false));
+    return file.Add(PdfStream(entries + "\n/Filter /DCTDecode", jpeg, Compression::None));
   return file.Add(std::move(flate));
 }
 
@@ -96,7 +96,7 @@ class Writer {
     QByteArray kids;
     for (const PreparedPage& page : document.pages) {
       if (!WritePage(page)) return std::nullopt;
-      const int contents = file_.Add(PdfStream(QByteArray(), content_, true));
+      const int contents = file_.Add(PdfStream(QByteArray(), content_, Compression::Tight));
       kids += PdfReference(file_.Add("<<\n/Type /Page\n/Parent " + PdfReference(pages) + "\n/Resources " +
                                      PdfReference(resources_) + "\n/Contents " + PdfReference(contents) +
                                      "\n>>")) +
@@ -124,7 +124,7 @@ class Writer {
     const QString producer = QStringLiteral("QUELTRA");
     const QDateTime created = PdfCreationTime();
     const int metadata =
-        file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info, producer, created), false));
+        file_.Add(PdfStream("\n/Type /Metadata\n/Subtype /XML", XmpPacket(info, producer, created), Compression::None));
     file_.Set(catalog, "<<\n/Type /Catalog\n/Pages " + PdfReference(pages) + "\n/Metadata " +
                            PdfReference(metadata) + "\n>>");
     const int infoObject = file_.Add(InfoDictionary(info, producer, created));

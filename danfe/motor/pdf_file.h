@@ -1,6 +1,7 @@
 // A PDF file put together from numbered objects: objects may be reserved before their
 // contents are known (a page names the fonts that are written once every page is), and
-// the cross-reference table is worked out when the file is finished.
+// when the file is finished its dictionaries are packed into a compressed object
+// stream and its cross-reference written as a stream.
 #pragma once
 
 #include <QByteArray>
@@ -21,26 +22,32 @@ class PdfFile {
     return number;
   }
 
-  // The whole file, with root as its catalog and info as its Info dictionary, and an
-  // MD5 of its objects as its identifier.
+  // The whole file (PDF 1.5), with root as its catalog and info as its Info dictionary
+  // (kept outside the object stream), and an MD5 of its objects as its identifier.
   QByteArray Finish(int root, int info) const;
 
  private:
   std::vector<QByteArray> objects_;  // object n at n - 1
 };
 
-// The deflate level of every compressed stream. Measured on a one-page DANFE's streams
-// (41 KB): level 1 makes 21.7 KB in 0.11 ms, level 6 20.4 KB in 0.40 ms, level 9
-// 20.3 KB in 0.83 ms. Six per cent of a file is not worth a fifth more time per
-// DANFE; QUELTRA_PDF_NIVEL (1 to 12) overrides it, for measuring again.
-inline constexpr int kPdfCompressionLevel = 1;
+// How a stream is stored. Measured on a one-page DANFE: libdeflate's level 1 deflates
+// its 41 KB of streams to 21.7 KB in 0.11 ms, level 6 to 20.4 KB in 0.40 ms, level 9 to
+// 20.3 KB in 0.83 ms; almost all that level 6 gains is in the page's operators and the
+// packed dictionaries (text that repeats), little in font outlines. So text gets
+// level 6 and binary data level 1: 1.3 KB less per page for about 0.13 ms.
+// QUELTRA_PDF_NIVEL (1 to 12) sets one level for both, for measuring again.
+enum class Compression {
+  None,
+  Fast,   // fonts and images: level 1
+  Tight,  // page operators and dictionaries: level 6
+};
 
 // data as a zlib stream, the form FlateDecode reads.
-QByteArray PdfDeflate(const QByteArray& data);
+QByteArray PdfDeflate(const QByteArray& data, Compression compression);
 
 // A stream object: dictionary entries (without << >> or /Length) and its data,
-// compressed when compress is set.
-QByteArray PdfStream(const QByteArray& entries, const QByteArray& data, bool compress);
+// stored as compression says.
+QByteArray PdfStream(const QByteArray& entries, const QByteArray& data, Compression compression);
 
 // Appends value in the fewest characters that keep a thousandth of a unit.
 void AppendPdfNumber(QByteArray& out, double value);

@@ -56,7 +56,7 @@ void WriteFont(PdfFile& file, const FaceInDocument& used) {
 
   const QByteArray program = face.Subset(used.glyphs);
   const int fontFile =
-      file.Add(PdfStream("\n/Length1 " + QByteArray::number(program.size()), program, true));
+      file.Add(PdfStream("\n/Length1 " + QByteArray::number(program.size()), program, Compression::Fast));
   int flags = 32;  // non-symbolic
   if (face.fixedPitch()) flags |= 1;
   if (face.serif()) flags |= 2;
@@ -72,26 +72,20 @@ void WriteFont(PdfFile& file, const FaceInDocument& used) {
   const int fontDescriptor = file.Add(descriptor);
 
   QByteArray widths = "[0 [";
-  QByteArray codeToGlyph;
-  codeToGlyph.reserve(2 * static_cast<qsizetype>(used.codeGlyphs.size()));
-  for (size_t code = 0; code < used.codeGlyphs.size(); ++code) {
-    const uint16_t subset = used.codeGlyphs[code];
+  for (size_t code = 0; code < used.glyphs.size(); ++code) {
     if (code > 0) widths += ' ';
     // Qt's shaping gives a combining mark no advance, whatever the face's table says
     // (DejaVu Sans Mono gives its marks a whole cell); its own code lets it have none.
     const QChar::Category category = QChar::category(used.characters[code]);
     const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
-    widths += mark ? QByteArray("0") : scaled(face.Advance(used.glyphs[subset]));
-    codeToGlyph += static_cast<char>(subset >> 8);
-    codeToGlyph += static_cast<char>(subset & 0xFF);
+    widths += mark ? QByteArray("0") : scaled(face.Advance(used.glyphs[code]));
   }
   widths += "]]";
-  const int cidToGid = file.Add(PdfStream(QByteArray(), codeToGlyph, true));
   const int cidFont = file.Add(
       "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont " + name +
       "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n/FontDescriptor " +
-      PdfReference(fontDescriptor) + "\n/CIDToGIDMap " + PdfReference(cidToGid) + "\n/W " + widths + "\n>>");
-  const int toUnicode = file.Add(PdfStream(QByteArray(), ToUnicodeCMap(used), true));
+      PdfReference(fontDescriptor) + "\n/CIDToGIDMap /Identity\n/W " + widths + "\n>>");
+  const int toUnicode = file.Add(PdfStream(QByteArray(), ToUnicodeCMap(used), Compression::Tight));
   file.Set(used.font, "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont " + name +
                           "\n/Encoding /Identity-H\n/DescendantFonts [" + PdfReference(cidFont) +
                           "]\n/ToUnicode " + PdfReference(toUnicode) + "\n>>");

@@ -1,5 +1,7 @@
 #include "danfe/motor/pdf_info.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 namespace danfe::motor {
@@ -26,6 +28,20 @@ QByteArray XmpPacket(const PdfInfo& info, const QString& producer, const QDateTi
 }
 
 QByteArray PdfTextString(const QString& text) {
+  // PDFDocEncoding agrees with Latin-1 on these, and a literal string of them takes a
+  // quarter of the bytes of UTF-16 in hexadecimal (an invoice's keywords run to
+  // hundreds of characters).
+  const auto latin = [](char16_t u) { return (u >= 0x20 && u <= 0x7E) || (u >= 0xA1 && u <= 0xFF && u != 0xAD); };
+  if (std::all_of(text.begin(), text.end(), [&](QChar c) { return latin(c.unicode()); })) {
+    QByteArray bytes("(");
+    bytes.reserve(text.size() + 8);
+    for (const QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u == '(' || u == ')' || u == '\\') bytes.append('\\');
+      bytes.append(static_cast<char>(u));
+    }
+    return bytes + ')';
+  }
   static constexpr char kHex[] = "0123456789ABCDEF";
   QByteArray bytes("<FEFF");
   bytes.reserve(6 + 4 * text.size());

@@ -20,7 +20,9 @@ struct PdfInfo {
 // take the file for one changed by another program.
 QByteArray XmpPacket(const PdfInfo& info, const QString& producer, const QDateTime& created);
 
-// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+// A PDF text string: a literal in PDFDocEncoding when every character has a code
+// there that is its Latin-1 one, otherwise UTF-16BE with its byte-order mark, in
+// hexadecimal.
 QByteArray PdfTextString(const QString& text);
 
 // The Info dictionary of info, produced by producer at created.

@@ -129,11 +129,12 @@ QByteArray TrueTypeFace::Subset(std::span<const uint16_t> glyphs) const {
     });
   }
 
-  QByteArray glyf, loca, hmtx;
-  loca.reserve(static_cast<qsizetype>(order.size() + 1) * 4);
+  QByteArray glyf, hmtx;
+  std::vector<uint32_t> offsets;
+  offsets.reserve(order.size() + 1);
   hmtx.reserve(static_cast<qsizetype>(order.size()) * 4);
   for (const uint16_t glyph : order) {
-    PutU32(loca, static_cast<uint32_t>(glyf.size()));
+    offsets.push_back(static_cast<uint32_t>(glyf.size()));
     PutU16(hmtx, Advance(glyph));
     PutU16(hmtx, static_cast<uint16_t>(glyph < leftBearings_.size() ? leftBearings_[glyph] : 0));
     const std::span<const uint8_t> data = GlyphData(glyph);
@@ -147,12 +148,21 @@ QByteArray TrueTypeFace::Subset(std::span<const uint16_t> glyphs) const {
     }
     while (glyf.size() % 4 != 0) glyf.append('\0');
   }
-  PutU32(loca, static_cast<uint32_t>(glyf.size()));
+  offsets.push_back(static_cast<uint32_t>(glyf.size()));
+  // Offsets are even (glyphs are padded to four bytes): below 128 KB of outlines, as a
+  // DANFE's subsets always are, they fit the short form, half in two bytes.
+  const bool shortLoca = glyf.size() < 0x20000;
+  QByteArray loca;
+  loca.reserve(static_cast<qsizetype>(offsets.size()) * (shortLoca ? 2 : 4));
+  for (const uint32_t offset : offsets) {
+    if (shortLoca) PutU16(loca, offset / 2);
+    else PutU32(loca, offset);
+  }
 
   auto copy = [this](const Table& table) { return file_.mid(table.offset, table.length); };
   QByteArray head = copy(head_);
   SetU32(head, 8, 0);    // checkSumAdjustment, set once the file is whole
-  SetU16(head, 50, 1);   // long offsets in loca
+  SetU16(head, 50, shortLoca ? 0 : 1);  // the form of loca's offsets
   QByteArray hhea = copy(hhea_);
   SetU16(hhea, 34, static_cast<uint32_t>(order.size()));
   QByteArray maxp = copy(maxp_);

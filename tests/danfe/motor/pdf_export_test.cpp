@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "danfe/motor/direct_pdf.h"
 #include "danfe/motor/fonts.h"
@@ -60,8 +61,10 @@ struct Documento {
   }
 };
 
-const PdfInfo kInfo{QStringLiteral("DANFE - Nota fiscal nº 000.001.234"), QStringLiteral("Equipe QUELTRA"),
-                    QStringLiteral("QUELTRA motor de relatórios"),
+// Latin-1 texts (written as literals, one with the characters a literal escapes) and
+// one beyond it (written as UTF-16).
+const PdfInfo kInfo{QStringLiteral("DANFE - Nota fiscal nº 000.001.234"), QStringLiteral("Equipe (QUELTRA) \\ fiscal"),
+                    QStringLiteral("QUELTRA motor de relatórios — 1 €"),
                     QStringLiteral("Número:000.001.234; Data de emissão: 01/06/2024; Destinatário: "
                                    "A & B <Comércio>; Valor total: 1.234,50")};
 
@@ -326,7 +329,7 @@ TEST(Pdf, QtsRoadAppendsTheInfoAsAnUpdateAndTheDirectOneWritesItOnce) {
 TEST(Pdf, XmpAgreesWithTheInfoAndTheTrailerHasAnIdentifier) {
   Documento fonte;
   const PreparedDocument documento = Prepare(fonte.report);
-  const QRegularExpression produtorInfo(QStringLiteral("/Producer <FEFF([0-9A-F]*)>"));
+  const QRegularExpression produtorInfo(QStringLiteral("/Producer (?:<FEFF([0-9A-F]*)>|\\(([^)]*)\\))"));
   const QRegularExpression dataInfo(QStringLiteral("/CreationDate \\(D:(\\d{14})Z\\)"));
   const QRegularExpression produtorXmp(QStringLiteral("<pdf:Producer>([^<]*)</pdf:Producer>"));
   const QRegularExpression dataXmp(
@@ -345,7 +348,7 @@ TEST(Pdf, XmpAgreesWithTheInfoAndTheTrailerHasAnIdentifier) {
     const auto produtorNoXmp = produtorXmp.match(xmp);
     const auto dataNoXmp = dataXmp.match(xmp);
     ASSERT_TRUE(produtorNoXmp.hasMatch() && dataNoXmp.hasMatch()) << xmp.toStdString();
-    QString nome;
+    QString nome = produtor.captured(2);  // a literal: Qt's and this program's names are ASCII
     const QByteArray utf16 = QByteArray::fromHex(produtor.captured(1).toLatin1());
     for (qsizetype i = 0; i + 1 < utf16.size(); i += 2)
       nome += QChar(static_cast<char16_t>((static_cast<uchar>(utf16[i]) << 8) | static_cast<uchar>(utf16[i + 1])));
@@ -355,7 +358,9 @@ TEST(Pdf, XmpAgreesWithTheInfoAndTheTrailerHasAnIdentifier) {
     for (int i = 1; i <= 6; ++i) dataDoXmp += dataNoXmp.captured(i);
     EXPECT_EQ(dataDoXmp, data.captured(1));
 
-    const qsizetype ultimoTrailer = texto.lastIndexOf(QStringLiteral("trailer"));
+    // A trailer, or the cross-reference stream that holds its entries.
+    const qsizetype ultimoTrailer =
+        std::max(texto.lastIndexOf(QStringLiteral("trailer")), texto.lastIndexOf(QStringLiteral("/Type /XRef")));
     const auto id = identificador.match(texto, ultimoTrailer);
     ASSERT_TRUE(id.hasMatch()) << texto.mid(ultimoTrailer).toStdString();
     EXPECT_EQ(id.captured(1), id.captured(2));
