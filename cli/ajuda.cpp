@@ -47,6 +47,16 @@ Texto TextoDe(Comando comando) {
               "  --usuario TEXTO   usuário impresso no rodapé\n"
               "  -j N              N processos (de 1 a 256; padrão: um por núcleo)\n"
               "  -h, --help        mostra esta ajuda\n"};
+    case Comando::Verificar:
+      return {"uso: queltra-cli verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
+              "Confere a assinatura digital de cada nota (e a do protocolo de autorização, se houver).\n"
+              "Uma linha por nota: CHAVE válida, CHAVE inválida: motivo, ou CHAVE sem assinatura;\n"
+              "numa válida, o titular, a validade e o CNPJ do certificado, e a cadeia.\n\n"
+              "  --chave CHAVE...  notas guardadas no banco, pela chave de acesso\n"
+              "  --busca TEXTO     notas guardadas cujo número ou chave contém o texto\n"
+              "  --ac PASTA        confere a cadeia do certificado com as autoridades da pasta\n"
+              "                    (PEM ou DER), na data da nota; sem ela, a cadeia não é verificada\n"
+              "  -h, --help        mostra esta ajuda\n"};
     case Comando::Geral:
       break;
   }
@@ -54,8 +64,9 @@ Texto TextoDe(Comando comando) {
           "  ler [--xml] ARQUIVO...\n"
           "  importar PASTA [--subpastas] [--parar-no-erro]\n"
           "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
-          "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA [opções]\n",
-          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las e imprimir seus DANFEs.\n"
+          "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) --pdf PASTA [opções]\n"
+          "  verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
+          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las, imprimir seus DANFEs\ne conferir suas assinaturas.\n"
           "queltra-cli COMANDO --help mostra a ajuda de cada comando.\n\n"
           "  -h, --help   mostra esta ajuda\n"
           "  --version    mostra a versão\n"};
