@@ -51,7 +51,8 @@ Texto TextoDe(Comando comando) {
       return {"uso: queltra-cli verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
               "Confere a assinatura digital de cada nota (e a do protocolo de autorização, se houver).\n"
               "Uma linha por nota: CHAVE válida, CHAVE inválida: motivo, ou CHAVE sem assinatura;\n"
-              "numa válida, o titular, a validade e o CNPJ do certificado, e a cadeia.\n\n"
+              "numa válida, o titular, a validade e o CNPJ do certificado, e a cadeia.\n"
+              "Uma assinatura inválida também dá a saída 1.\n\n"
               "  --chave CHAVE...  notas guardadas no banco, pela chave de acesso\n"
               "  --busca TEXTO     notas guardadas cujo número ou chave contém o texto\n"
               "  --ac PASTA        confere a cadeia do certificado com as autoridades da pasta\n"
