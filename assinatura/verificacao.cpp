@@ -74,7 +74,7 @@ std::string Conteudo(xmlNode* no) {
   return std::string(Visao(texto.get()));
 }
 
-std::string TextoDoCaminho(xmlNode* no, std::initializer_list<const char*> caminho) {
+std::string TextoEm(xmlNode* no, std::initializer_list<const char*> caminho) {
   for (const char* nome : caminho) no = FilhoNFe(no, nome);
   return Conteudo(no);
 }
@@ -269,8 +269,8 @@ ResultadoAssinatura VerificarAssinatura(xmlDoc* documento, xmlNode* assinatura, 
 
 std::optional<sys_seconds> MomentoDeEmissao(xmlNode* infNFe) {
   xmlNode* ide = FilhoNFe(infNFe, "ide");
-  if (auto momento = MomentoDoTexto(TextoDoCaminho(ide, {"dhEmi"}))) return momento;
-  return MomentoDoTexto(TextoDoCaminho(ide, {"dEmi"}));
+  if (auto momento = MomentoDoTexto(TextoEm(ide, {"dhEmi"}))) return momento;
+  return MomentoDoTexto(TextoEm(ide, {"dEmi"}));
 }
 
 RaizCNPJ CompararRaiz(const std::string& doCertificado, const std::string& doEmitente) {
@@ -287,11 +287,11 @@ std::optional<ResultadoAssinatura> VerificarProtocolo(xmlDoc* documento, xmlNode
   if (protocolo == nullptr) return std::nullopt;
   xmlNode* infProt = FilhoNFe(protocolo, "infProt");
   const Alvo alvo = AlvoDe(infProt, Motivo::ReferenciaErradaProtocolo,
-                           MomentoDoTexto(TextoDoCaminho(infProt, {"dhRecbto"})));
+                           MomentoDoTexto(TextoEm(infProt, {"dhRecbto"})));
   ResultadoAssinatura resultado =
       VerificarAssinatura(documento, FilhoDSig(protocolo, "Signature"), alvo, ids, autoridades);
   // A valid protocol of another invoice authorises nothing here.
-  if (resultado.veredito == Veredito::Valida && TextoDoCaminho(infProt, {"chNFe"}) != chave) {
+  if (resultado.veredito == Veredito::Valida && TextoEm(infProt, {"chNFe"}) != chave) {
     resultado.veredito = Veredito::Invalida;
     resultado.motivo = Motivo::ProtocoloDeOutraNFe;
     resultado.cadeia = {};
@@ -323,7 +323,7 @@ ResultadosDocumento VerificarDocumento(std::string_view xml, const Autoridades* 
     ResultadoNFe resultado;
     const auto chave = nfe::ChaveAcesso::DoId(alvo.id);
     resultado.chave = chave ? std::string(chave->Texto()) : alvo.id;
-    resultado.cnpjEmitente = TextoDoCaminho(infNFe, {"emit", "CNPJ"});
+    resultado.cnpjEmitente = TextoEm(infNFe, {"emit", "CNPJ"});
     resultado.nota = VerificarAssinatura(documento.get(), FilhoDSig(nfe, "Signature"), alvo, ids, autoridades);
     if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado)
       resultado.raiz = CompararRaiz(resultado.nota.certificado->cnpj, resultado.cnpjEmitente);
