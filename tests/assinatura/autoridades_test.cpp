@@ -65,7 +65,7 @@ Cadeia CadeiaDaNota(const std::string& xml, const Autoridades& autoridades) {
   return resultados[0].nota.cadeia;
 }
 
-TEST(Autoridades, TheChainIsCheckedAtTheMomentOfIssueWhateverTheFilesKind) {
+TEST(Autoridades, TheChainIsCheckedAtTheMomentOfEmissionWhateverTheFilesKind) {
   // Valid in 2018 only: long expired today, as every old invoice's certificate is.
   const Identidade emitente = CriarIdentidade(Pedido("EMPRESA:75335849000115").Validade(year{2018} / 1 / 1, year{2019} / 1 / 1),
                                               &AutoridadeDeTeste());

@@ -112,7 +112,7 @@ TEST_F(VerificarDoArquivo, AChangedStoredInvoiceAndAKeyNotStoredAreStatus1) {
 }
 
 TEST_F(VerificarDoArquivo, ASearchChecksEveryRowItFindsInTheGridsOrder) {
-  // The two invoices of one issuer share this part of their keys; the third does not.
+  // The two invoices of one issuer share these characters of their keys; the third does not.
   const Execucao execucao = Executar({QStringLiteral("--busca"), QStringLiteral("34128745000152")});
   EXPECT_EQ(execucao.status, 1) << execucao.erros;
   EXPECT_EQ(Veredictos(execucao.saida),
