@@ -54,6 +54,17 @@ Texto TextoDe(Comando comando) {
               "  -j N              N processos (de 1 a 256; padrão: um por núcleo); não vale\n"
               "                    com --impressora, que faz tudo num processo só\n"
               "  -h, --help        mostra esta ajuda\n"};
+    case Comando::Verificar:
+      return {"uso: queltra-cli verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
+              "Confere a assinatura digital de cada nota (e a do protocolo de autorização, se houver).\n"
+              "Uma linha por nota: CHAVE válida, CHAVE inválida: motivo, ou CHAVE sem assinatura;\n"
+              "numa válida, o titular, a validade e o CNPJ do certificado, e a cadeia.\n"
+              "Uma assinatura inválida também dá a saída 1.\n\n"
+              "  --chave CHAVE...  notas guardadas no banco, pela chave de acesso\n"
+              "  --busca TEXTO     notas guardadas cujo número ou chave contém o texto\n"
+              "  --ac PASTA        confere a cadeia do certificado com as autoridades da pasta\n"
+              "                    (PEM ou DER), na data da nota; sem ela, a cadeia não é verificada\n"
+              "  -h, --help        mostra esta ajuda\n"};
     case Comando::Geral:
       break;
   }
@@ -62,8 +73,9 @@ Texto TextoDe(Comando comando) {
           "  importar PASTA [--subpastas] [--parar-no-erro]\n"
           "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
           "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) (--pdf PASTA | --impressora NOME)\n"
-          "        [opções]\n",
-          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las e imprimir seus DANFEs.\n"
+          "        [opções]\n"
+          "  verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
+          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las, imprimir seus DANFEs\ne conferir suas assinaturas.\n"
           "queltra-cli COMANDO --help mostra a ajuda de cada comando.\n\n"
           "  -h, --help   mostra esta ajuda\n"
           "  --version    mostra a versão\n"};

@@ -21,6 +21,7 @@
 
 #include "cli/ajuda.h"
 #include "cli/impressao.h"
+#include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
@@ -29,7 +30,6 @@
 #include "danfe/componente/valores_janela.h"
 #include "danfe/motor/file_batch.h"
 #include "danfe/retrato/layout_retrato.h"
-#include "nfe/base/chave_acesso.h"
 #include "nfe/base/plataforma.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -390,23 +390,8 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
                        return CarregarXML(notas, *xml);
                      }};
     };
-    // Every row of a search, page by page in the grid's order.
-    auto linhas = [&db](const archive::Filtro& filtro) {
-      std::vector<archive::LinhaGrade> todas;
-      std::optional<archive::PosicaoGrade> apos;
-      for (;;) {
-        archive::PaginaGrade pagina = archive::LerPagina(db, filtro, apos, 1000);
-        for (archive::LinhaGrade& l : pagina.linhas) todas.push_back(std::move(l));
-        if (pagina.fim || pagina.linhas.empty()) break;
-        apos = archive::PosicaoGrade{todas.back().numNota, todas.back().codXML};
-      }
-      return todas;
-    };
     for (const std::string& chave : opcoes.chaves) {
-      std::optional<std::int64_t> achada;
-      if (const auto lida = nfe::ChaveAcesso::Digitada(chave))
-        achada = archive::CodXMLDaChave(db, QString::fromStdString(std::string(lida->Texto())));
-      if (achada) {
+      if (const std::optional<std::int64_t> achada = cli::LinhaDaChave(db, chave)) {
         entradas.push_back(entradaDaLinha(chave, *achada));
       } else {
         std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", chave.c_str());
@@ -414,11 +399,8 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
       }
     }
     if (opcoes.busca) {
-      for (const archive::LinhaGrade& l : linhas(QString::fromStdString(*opcoes.busca))) {
-        const std::string rotulo = l.chave.isNull() ? "CodXML " + std::to_string(l.codXML)
-                                                    : l.chave.toString().toStdString();
-        entradas.push_back(entradaDaLinha(rotulo, l.codXML));
-      }
+      for (const archive::LinhaGrade& l : cli::LinhasDaBusca(db, QString::fromStdString(*opcoes.busca)))
+        entradas.push_back(entradaDaLinha(cli::RotuloDaLinha(l), l.codXML));
     }
     status = std::max(status, ImprimirEntradas(opcoes, entradas));
   } catch (const archive::ErroConexao& erro) {

@@ -9,6 +9,7 @@
 #include "cli/ajuda.h"
 #include "cli/comando_danfe.h"
 #include "cli/comando_ler.h"
+#include "cli/comando_verificar.h"
 #include "cli/comandos_arquivo.h"
 
 namespace {
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   static constexpr Entrada kComandos[] = {{"ler", Comando::Ler, ComandoLer},
                                           {"importar", Comando::Importar, ComandoImportar},
                                           {"buscar", Comando::Buscar, ComandoBuscar},
-                                          {"danfe", Comando::Danfe, ComandoDanfe}};
+                                          {"danfe", Comando::Danfe, ComandoDanfe},
+                                          {"verificar", Comando::Verificar, ComandoVerificar}};
   for (const Entrada& entrada : kComandos) {
     if (entrada.nome != comando) continue;
     if (cli::PedeAjuda(argc - 2, argv + 2)) return cli::MostrarAjuda(entrada.comando);

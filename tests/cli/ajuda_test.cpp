@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"help_buscar", {"buscar", "--help"}, 0, "^uso: queltra-cli buscar [\\s\\S]*--pagina N ", ""},
         Caso{"help_danfe_entre_opcoes", {"danfe", "a.xml", "--help", "--pdf"}, 0,
              "^uso: queltra-cli danfe [\\s\\S]*--logo ARQUIVO [\\s\\S]*-j N ", ""},
+        Caso{"help_verificar", {"verificar", "--help"}, 0,
+             "^uso: queltra-cli verificar [\\s\\S]*--ac PASTA [\\s\\S]*saída:", ""},
         Caso{"sem_comando", {}, 2, "", "^uso: queltra-cli COMANDO[\\s\\S]*--help"},
         Caso{"comando_desconhecido", {"listar"}, 2, "", "^queltra-cli: comando desconhecido: listar\\nuso:"},
         Caso{"ler_sem_arquivo", {"ler"}, 2, "", "^uso: queltra-cli ler [\\s\\S]*COMANDO --help"},

@@ -1,0 +1,84 @@
+#include "cli/texto_verificacao.h"
+
+#include <chrono>
+
+namespace cli {
+namespace {
+
+using assinatura::EstadoCadeia;
+using assinatura::RaizCNPJ;
+using assinatura::ResultadoAssinatura;
+using assinatura::Veredito;
+
+std::string Veredicto(const ResultadoAssinatura& resultado) {
+  switch (resultado.veredito) {
+    case Veredito::Valida:
+      return "válida";
+    case Veredito::SemAssinatura:
+      return "sem assinatura";
+    case Veredito::Invalida:
+      break;
+  }
+  return "inválida: " + std::string(assinatura::TextoDoMotivo(resultado.motivo));
+}
+
+// The day in Brasília, where the documents' times are written.
+std::string DiaDe(std::chrono::sys_seconds momento) {
+  return assinatura::DataBR(std::chrono::floor<std::chrono::days>(momento - std::chrono::hours{3}));
+}
+
+std::string TextoDaCadeia(const assinatura::Cadeia& cadeia) {
+  if (cadeia.estado == EstadoCadeia::NaoVerificada) return "cadeia não verificada";
+  const std::string quando = " (em " + DiaDe(cadeia.momento) +
+                             (cadeia.porDataDoDocumento ? ", data do documento)" : ", hoje)");
+  if (cadeia.estado == EstadoCadeia::Verificada) return "cadeia verificada" + quando;
+  return "cadeia não confere: " + cadeia.motivo + quando;
+}
+
+std::string TextoDoCNPJ(const assinatura::ResultadoNFe& resultado) {
+  const std::string& doCertificado = resultado.nota.certificado->cnpj;
+  switch (resultado.raiz) {
+    case RaizCNPJ::Confere:
+      return doCertificado + " (raiz confere com a do emitente)";
+    case RaizCNPJ::Difere:
+      return doCertificado + " (raiz difere da do emitente, " + resultado.cnpjEmitente + ")";
+    case RaizCNPJ::EmitenteSemCNPJ:
+      return (doCertificado.empty() ? "nenhum" : doCertificado) + " (emitente sem CNPJ)";
+    case RaizCNPJ::CertificadoSemCNPJ:
+      break;
+  }
+  return "nenhum (raiz não comparada)";
+}
+
+void Detalhes(const ResultadoAssinatura& resultado, std::string& texto) {
+  if (resultado.veredito != Veredito::Valida || !resultado.certificado) return;
+  const assinatura::Certificado& certificado = *resultado.certificado;
+  texto += "  titular: " + certificado.titular + "\n";
+  texto += "  validade: " + assinatura::DataBR(certificado.inicio) + " a " + assinatura::DataBR(certificado.fim) + "\n";
+}
+
+}  // namespace
+
+std::string TextoDaVerificacao(const assinatura::ResultadoNFe& resultado) {
+  std::string texto = resultado.chave + " " + Veredicto(resultado.nota) + "\n";
+  if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado) {
+    Detalhes(resultado.nota, texto);
+    texto += "  CNPJ do certificado: " + TextoDoCNPJ(resultado) + "\n";
+    texto += "  " + TextoDaCadeia(resultado.nota.cadeia) + "\n";
+  }
+  if (resultado.protocolo) {
+    texto += resultado.chave + " protocolo " + Veredicto(*resultado.protocolo) + "\n";
+    if (resultado.protocolo->veredito == Veredito::Valida && resultado.protocolo->certificado) {
+      Detalhes(*resultado.protocolo, texto);
+      texto += "  " + TextoDaCadeia(resultado.protocolo->cadeia) + "\n";
+    }
+  }
+  return texto;
+}
+
+bool AlgumaInvalida(const assinatura::ResultadoNFe& resultado) {
+  return resultado.nota.veredito == Veredito::Invalida ||
+         (resultado.protocolo && resultado.protocolo->veredito == Veredito::Invalida);
+}
+
+}  // namespace cli
