@@ -96,7 +96,7 @@ class Writer {
     QByteArray kids;
     for (const PreparedPage& page : document.pages) {
       if (!WritePage(page)) return std::nullopt;
-      const int contents = file_.Add(PdfStream(QByteArray(), content_, Compression::Tight));
+      const int contents = file_.Add(PdfStream(QByteArray(), content_, Compression::Fast));
       kids += PdfReference(file_.Add("<<\n/Type /Page\n/Parent " + PdfReference(pages) + "\n/Resources " +
                                      PdfReference(resources_) + "\n/Contents " + PdfReference(contents) +
                                      "\n>>")) +

@@ -32,14 +32,15 @@ class PdfFile {
 
 // How a stream is stored. Measured on a one-page DANFE: libdeflate's level 1 deflates
 // its 41 KB of streams to 21.7 KB in 0.11 ms, level 6 to 20.4 KB in 0.40 ms, level 9 to
-// 20.3 KB in 0.83 ms; almost all that level 6 gains is in the page's operators and the
-// packed dictionaries (text that repeats), little in font outlines. So text gets
-// level 6 and binary data level 1: 1.3 KB less per page for about 0.13 ms.
+// 20.3 KB in 0.83 ms. Level 6 on the page operators would save 0.8 KB a page, but a
+// 500-item invoice's eight pages of operators then took half as long again to write
+// as with zlib's level 1 before; so everything large is deflated at level 1, and only
+// the small, repetitive text (the packed dictionaries, the Unicode maps) at level 6.
 // QUELTRA_PDF_NIVEL (1 to 12) sets one level for both, for measuring again.
 enum class Compression {
   None,
-  Fast,   // fonts and images: level 1
-  Tight,  // page operators and dictionaries: level 6
+  Fast,   // page operators, fonts and images: level 1
+  Tight,  // dictionaries and Unicode maps: level 6
 };
 
 // data as a zlib stream, the form FlateDecode reads.
