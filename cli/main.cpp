@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   static constexpr Entrada kComandos[] = {{"ler", Comando::Ler, ComandoLer},
                                           {"importar", Comando::Importar, ComandoImportar},
                                           {"buscar", Comando::Buscar, ComandoBuscar},
-                                          {"danfe", Comando::Danfe, ComandoDanfe}};
+                                          {"danfe", Comando::Danfe, ComandoDanfe},
+                                          {"exportar", Comando::Exportar, ComandoExportar}};
   for (const Entrada& entrada : kComandos) {
     if (entrada.nome != comando) continue;
     if (cli::PedeAjuda(argc - 2, argv + 2)) return cli::MostrarAjuda(entrada.comando);
