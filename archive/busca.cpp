@@ -118,6 +118,62 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
   return pagina;
 }
 
+PaginaGrade LerPaginaSelecao(QSqlDatabase db, const SelecaoNotas& selecao,
+                             const std::optional<PosicaoGrade>& apos, int tamanho) {
+  if (tamanho < 1) tamanho = 1;
+  const int limite = tamanho + 1;
+  CondicaoSQL condicao = MontarCondicao(selecao);
+  if (apos) {
+    if (apos->numNota.isNull()) {
+      condicao.sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
+      condicao.valores << static_cast<qlonglong>(apos->codXML);
+    } else {
+      condicao.sql += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
+      condicao.valores << apos->numNota << apos->numNota << static_cast<qlonglong>(apos->codXML);
+    }
+  }
+  // As the search's: the page is chosen from what the criteria's indexes hold
+  // (each carries NumNota, and CodXML as every index does), and only its rows are read.
+  const QString sql =
+      QStringLiteral(
+          "SELECT c.CodXML, c.Chave, c.UF, c.AnoMes, c.CNPJ, c.NumNota, c.EmitCNPJ, c.DestDoc, "
+          "c.DhEmi, c.VNF FROM CadXML c "
+          "JOIN (SELECT CodXML, NumNota FROM CadXML WHERE 1 = 1%1 ORDER BY NumNota, CodXML LIMIT %2) m "
+          "ON m.CodXML = c.CodXML ORDER BY c.NumNota, c.CodXML")
+          .arg(condicao.sql)
+          .arg(limite);
+  PaginaGrade pagina;
+  ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
+    pagina = {};
+    QSqlQuery consulta(conexao);
+    consulta.setForwardOnly(true);
+    // VNF as its exact decimal text, not a double.
+    consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!consulta.prepare(sql)) LancarErro(consulta);
+    for (const QVariant& valor : condicao.valores) consulta.addBindValue(valor);
+    if (!consulta.exec()) LancarErro(consulta);
+    while (consulta.next()) {
+      if (static_cast<int>(pagina.linhas.size()) == tamanho) return;
+      LinhaGrade linha;
+      linha.codXML = consulta.value(0).toLongLong();
+      linha.chave = consulta.value(1);
+      linha.uf = consulta.value(2);
+      linha.anoMes = consulta.value(3);
+      linha.cnpj = consulta.value(4);
+      linha.numNota = consulta.value(5);
+      linha.emitCNPJ = consulta.value(6);
+      linha.destDoc = consulta.value(7);
+      const QVariant dhEmi = consulta.value(8);
+      if (!dhEmi.isNull()) linha.dhEmi = dhEmi.toDateTime().toString(Qt::ISODate);
+      linha.vnf = consulta.value(9);
+      pagina.linhas.push_back(std::move(linha));
+    }
+    ConferirLeitura(consulta);
+    pagina.fim = true;
+  });
+  return pagina;
+}
+
 PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho) {
   return LerPagina(QSqlDatabase::database(nomeConexao, false), filtro, std::nullopt, tamanho);
 }

@@ -10,12 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "archive/selecao_notas.h"
+
 namespace archive {
 
 // One grid row. Null columns (rows written by other programs) stay null.
 struct LinhaGrade {
   std::int64_t codXML = 0;
   QVariant chave, uf, anoMes, cnpj, numNota;
+  // Read by LerPaginaSelecao only.
+  QVariant emitCNPJ, destDoc, dhEmi, vnf;
 };
 
 // The search: no value shows every row; a text (empty included) shows the rows whose
@@ -40,6 +44,11 @@ struct PaginaGrade {
 // server refuses, ErroConexaoPerdida when it cannot be reached.
 PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
                       const std::optional<PosicaoGrade>& apos, int tamanho);
+
+// LerPagina for the rows `selecao` selects, in the same order and pages, with the
+// issuer's and recipient's documents, the emission time and the total too.
+PaginaGrade LerPaginaSelecao(QSqlDatabase db, const SelecaoNotas& selecao,
+                             const std::optional<PosicaoGrade>& apos, int tamanho);
 
 // The first page of a search on the connection named `nomeConexao` (opened on the
 // calling thread): what a worker runs before handing the page to the model.

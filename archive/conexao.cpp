@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "archive/mensagens.h"
+#include "archive/migracao_colunas.h"
 #include "archive/parada.h"
 #include "archive/reconexao.h"
 
@@ -264,10 +265,14 @@ EstadoTabela VerificarTabela(QSqlDatabase db) {
   // A plain key where the keys are distinct is a unique key that was never made (a
   // migration cut short): counting them costs a scan of that index.
   estado.indexarChave = !indices.unica && (!indices.comChave || ChavesDistintas(db));
+  estado.colunasNota = FaltamColunasNota(db);
+  estado.preencherColunas = HaLinhasSemColunasNota(db);
   return estado;
 }
 
-void PrepararTabela(QSqlDatabase db) {
+void PrepararTabela(QSqlDatabase db) { PrepararTabela(db, OpcoesPreenchimento{}); }
+
+void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento) {
   const EstadoTabela estado = VerificarTabela(db);
   QSqlQuery consulta(db);
   if (estado.alargarArqXML) {
@@ -278,6 +283,8 @@ void PrepararTabela(QSqlDatabase db) {
     Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Busca (Chave, NumNota)"));
   }
   if (estado.indexarChave) IndexarChave(db);
+  if (estado.colunasNota) AdicionarColunasNota(db);
+  if (estado.colunasNota || estado.preencherColunas) PreencherColunasNota(db, preenchimento);
 }
 
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,
@@ -290,8 +297,11 @@ QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nom
     ConfiguracaoBanco longa = config;
     longa.segundosLeitura = kSegundosMigracao;
     const QString nomeMigracao = nomeConexao + QStringLiteral("_migracao");
+    OpcoesPreenchimento preenchimento;
+    preenchimento.progresso = opcoes.progressoMigracao;
+    if (opcoes.parada) preenchimento.parar = &opcoes.parada->Sinal();
     try {
-      PrepararTabela(AbrirConexao(longa, nomeMigracao, opcoes.parada));
+      PrepararTabela(AbrirConexao(longa, nomeMigracao, opcoes.parada), preenchimento);
     } catch (...) {
       FecharConexao(nomeMigracao);
       throw;

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -47,6 +48,7 @@ class ErroBanco : public std::runtime_error {
 };
 
 class Parada;
+struct OpcoesPreenchimento;
 
 // Opens a QMYSQL connection named `nomeConexao` (replacing any earlier connection of
 // that name), trying each password of `config` in turn, with the waits of `config`
@@ -70,7 +72,11 @@ struct EstadoTabela {
   bool alargarArqXML = false;  // ArqXML narrower than LONGBLOB
   bool criarBusca = false;     // no (Chave, NumNota) index
   bool indexarChave = false;   // no unique key on Chave, and none or the keys are distinct
-  bool MigracaoPendente() const { return alargarArqXML || criarBusca || indexarChave; }
+  bool colunasNota = false;    // no issuer, recipient, date or total columns (or indexes)
+  bool preencherColunas = false;  // rows whose issuer, recipient, date and total are unread
+  bool MigracaoPendente() const {
+    return alargarArqXML || criarBusca || indexarChave || colunasNota || preencherColunas;
+  }
 };
 
 // Creates CadXML when missing and tells what an existing table still lacks. Raises
@@ -81,8 +87,11 @@ EstadoTabela VerificarTabela(QSqlDatabase db);
 // NumNota). An existing table is kept with its rows: a narrower ArqXML is widened to
 // LONGBLOB and a missing key on Chave is added (UNIQUE when the stored keys are
 // distinct, plain otherwise; a plain one becomes UNIQUE once the keys are distinct).
+// The issuer, recipient, date and total columns are added and filled from each row's
+// XML (archive/migracao_colunas.h), with `preenchimento`'s batches, stop and progress.
 // Raises ErroBanco when the server refuses, a statement interrupted included.
 void PrepararTabela(QSqlDatabase db);
+void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento);
 
 // How long a migration's statements may run: rewriting or indexing every row of a
 // large archive takes minutes, more on a slow disk.
@@ -95,6 +104,9 @@ struct OpcoesPreparo {
   // Given to both connections, so another thread can stop the start-up, migration
   // included (Parada::EncerrarSessoes ends the migration's session at the server).
   std::shared_ptr<Parada> parada;
+  // After each batch of rows whose new columns were filled from their XML, with the
+  // rows done and the rows there were to do (on the calling thread).
+  std::function<void(std::int64_t feitas, std::int64_t total)> progressoMigracao;
 };
 
 // AbrirConexao, then PrepararTabela with its errors dropped (logged without secrets),

@@ -15,8 +15,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "archive/colunas_nota.h"
 #include "archive/conexao.h"
 #include "archive/linha_nota.h"
+#include "archive/migracao_colunas.h"
 #include "archive/reconexao.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -39,6 +41,7 @@ struct LinhaPronta {
   std::size_t indice;  // into the list of files
   ColunasChave colunas;
   QByteArray xml;
+  ColunasNota nota;
 };
 
 // "1 MB", "1,1 MB": sizes as the messages give them, in MiB with one decimal at most
@@ -124,7 +127,8 @@ class Importacao {
         ++resultado_.jaExistentes;
       } else {
         try {
-          QByteArray xml = LerXML(arquivos_[i]);
+          ColunasNota nota;
+          QByteArray xml = LerXML(arquivos_[i], nota);
           const qsizetype bytes = xml.size() + kBytesAlemDoXML;
           if (limitePacote_ > 0 && bytes + kBytesPorComando > limitePacote_) {
             // Sent, it would make the server close the connection: refuse it here
@@ -140,7 +144,7 @@ class Importacao {
               // The import stopped at an earlier file: this one is not stored.
               if (parar_) break;
             }
-            pendentes_.push_back({i, std::move(*c), std::move(xml)});
+            pendentes_.push_back({i, std::move(*c), std::move(xml), std::move(nota)});
             bytesPendentes_ += bytes;
             vistas_.insert(pendentes_.back().colunas.chave);
           }
@@ -157,7 +161,7 @@ class Importacao {
     Escrever();
   }
 
-  QByteArray LerXML(const std::string& caminho) {
+  QByteArray LerXML(const std::string& caminho, ColunasNota& nota) {
     vexa_.Notas.Clear();
     vexa_.Notas.CarregarDeArquivo(caminho, false);
     if (vexa_.Notas.Count() == 0) {
@@ -165,6 +169,8 @@ class Importacao {
     }
     const std::string& texto = vexa_.Notas.Items(0).TextoXML();
     QByteArray xml(texto.data(), static_cast<qsizetype>(texto.size()));
+    // Read while the model is loaded: the migration would parse the XML again.
+    nota = ColunasDaNota(vexa_.Notas.Items(0).NFe);
     vexa_.Notas.Clear();
     return xml;
   }
@@ -187,6 +193,15 @@ class Importacao {
       limite = 0;
     }
     limitePacote_ = limite;
+    // A server that refused to add the columns still takes the invoices; the next
+    // start's migration fills them.
+    try {
+      ExecutarRepetivel(db_, [&](QSqlDatabase db) { temColunasNota_ = TemColunasNota(db); });
+    } catch (const ErroConexaoPerdida&) {
+      throw;
+    } catch (const ErroBanco&) {
+      temColunasNota_ = false;
+    }
     if (limite > kBytesPorComando)
       orcamentoPorInsert_ = std::min(kBytesPorInsert, limite - kBytesPorComando);
   }
@@ -306,7 +321,7 @@ class Importacao {
       sessao = IdentificadorSessao(db_);
     }
     try {
-      return EnviarLinhas(db_, linhas);
+      return EnviarLinhas(db_, linhas, temColunasNota_);
     } catch (const ErroBanco& erro) {
       if (erro.ConexaoPerdida()) Reabrir(sessao);
       throw;
@@ -314,10 +329,18 @@ class Importacao {
   }
 
   // One multi-row INSERT of the rows; the count the server added.
-  static int EnviarLinhas(QSqlDatabase db, const std::vector<const LinhaPronta*>& linhas) {
-    QString sql =
-        QStringLiteral("INSERT INTO CadXML (Chave, ArqXML, UF, AnoMes, CNPJ, NumNota) VALUES ");
-    for (std::size_t i = 0; i < linhas.size(); ++i) sql += i == 0 ? "(?,?,?,?,?,?)" : ",(?,?,?,?,?,?)";
+  static int EnviarLinhas(QSqlDatabase db, const std::vector<const LinhaPronta*>& linhas,
+                          bool comColunasNota) {
+    QString sql = comColunasNota
+                      ? QStringLiteral("INSERT INTO CadXML (Chave, ArqXML, UF, AnoMes, CNPJ, NumNota, "
+                                       "EmitCNPJ, EmitNome, DestDoc, DestNome, DhEmi, VNF) VALUES ")
+                      : QStringLiteral("INSERT INTO CadXML (Chave, ArqXML, UF, AnoMes, CNPJ, NumNota) VALUES ");
+    const QString linhaSql =
+        comColunasNota ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?)");
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+      if (i > 0) sql += QLatin1Char(',');
+      sql += linhaSql;
+    }
     // A duplicate key means another desk stored the invoice first: keep its row.
     sql += QStringLiteral(" ON DUPLICATE KEY UPDATE CodXML = CodXML");
     QSqlQuery consulta(db);
@@ -329,6 +352,14 @@ class Importacao {
       consulta.addBindValue(linha->colunas.anoMes);
       consulta.addBindValue(QString::fromStdString(linha->colunas.cnpj));
       consulta.addBindValue(linha->colunas.numNota);
+      if (comColunasNota) {
+        consulta.addBindValue(linha->nota.emitDoc);
+        consulta.addBindValue(linha->nota.emitNome);
+        consulta.addBindValue(linha->nota.destDoc);
+        consulta.addBindValue(linha->nota.destNome);
+        consulta.addBindValue(linha->nota.dhEmi);
+        consulta.addBindValue(linha->nota.vnf);
+      }
     }
     if (!consulta.exec()) LancarErro(consulta);
     // The statement succeeded; a driver that cannot tell the count (-1) has stored
@@ -392,6 +423,7 @@ class Importacao {
   std::vector<LinhaPronta> pendentes_;
   qsizetype bytesPendentes_ = 0;
   qint64 limitePacote_ = 0;  // the server's max_allowed_packet; 0 when unknown
+  bool temColunasNota_ = false;
   qsizetype orcamentoPorInsert_ = kBytesPorInsert;
   std::unordered_set<std::string> vistas_;  // keys read in this import
   QElapsedTimer relogio_;                   // since the last write

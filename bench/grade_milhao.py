@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The grid over a million invoices: loads 1 000 000 synthetic rows with LOAD DATA into
 a CadXML made by the archive layer, then times, through the archive layer
-(queltra-cli buscar), the grid's first page and one search. Each is timed as a whole
-command (start, connect, query, print), best of three.
+(queltra-cli buscar), the grid's first page, one search, and each search by issuer,
+recipient, emission date and total, alone and combined (first page). Each is timed as
+a whole command (start, connect, query, print), best of three.
 
 usage: grade_milhao.py QUELTRA_CLI [N] [SEARCH_TEXT]
 Needs QUELTRA_DB_HOST, QUELTRA_DB_PORT, QUELTRA_DB_USER, QUELTRA_DB_PASSWORD.
@@ -52,21 +53,50 @@ def main():
             for i in range(n):
                 # Numbers repeat across issuers, as in a real multi-company archive.
                 numero = (i * 7919) % 900000 + 1
-                chave = "35%04d%014d55001%09d1%08d" % (1801 + i % 12, 34128745000152 + i % 500,
-                                                      numero, i)
-                f.write("%s\tx\t%s\t%s\t%s\t%d\n" % (chave, chave[0:2], chave[2:6], chave[6:19],
-                                                      numero))
+                emitente = 34128745000152 + i % 500
+                chave = "35%04d%014d55001%09d1%08d" % (1801 + i % 12, emitente, numero, i)
+                # 20 000 recipients, CNPJs and CPFs; emission spread over 2018 and 2019
+                # with the time of day; totals from cents to about a hundred thousand.
+                d = (i * 104729) % 20000
+                dest = "%014d" % (10000000000000 + d * 7919) if d % 3 else "%011d" % (10000000000 + d * 31)
+                dia = (i * 37) % 730
+                dh = "%04d-%02d-%02d %02d:%02d:%02d" % (2018 + dia // 365, (dia % 365) // 31 % 12 + 1,
+                                                        dia % 28 + 1, i % 24, i % 60, (i * 7) % 60)
+                valor = "%d.%02d" % ((i * 7907) % 100000, i % 100)
+                f.write("%s\tx\t%s\t%s\t%s\t%d\t%d\tEMPRESA %d COMERCIO LTDA\t%s\tCLIENTE %d DA SILVA\t%s\t%s\n"
+                        % (chave, chave[0:2], chave[2:6], chave[6:19], numero, emitente, i % 500,
+                           dest, d, dh, valor))
         inicio = time.monotonic()
         mariadb(["-e", "LOAD DATA LOCAL INFILE '%s' INTO TABLE CadXML "
-                 "(Chave, ArqXML, UF, AnoMes, CNPJ, NumNota)" % dados], banco=banco)
+                 "(Chave, ArqXML, UF, AnoMes, CNPJ, NumNota, EmitCNPJ, EmitNome, DestDoc, DestNome, "
+                 "DhEmi, VNF)" % dados], banco=banco)
         carga = time.monotonic() - inicio
         total = int(mariadb(["-N", "-e", "SELECT COUNT(*) FROM CadXML"], banco=banco).stdout)
         print("%d linhas carregadas em %.1f s" % (total, carga))
-        for nome, args in (("primeira página da grade", ["--todas", "--pagina", "256"]),
-                           ("busca '%s' (primeira página)" % busca, [busca, "--pagina", "256"])):
+        consultas = [
+            ("primeira página da grade", ["--todas"]),
+            ("busca '%s'" % busca, [busca]),
+            ("emitente CNPJ", ["--emitente", "34128745000199"]),
+            ("emitente início do CNPJ", ["--emitente", "3412874500019"]),
+            ("emitente parte do nome", ["--emitente", "EMPRESA 77 "]),
+            ("destinatário CNPJ", ["--destinatario", "%014d" % (10000000000000 + 1 * 7919)]),
+            ("destinatário CPF", ["--destinatario", "%011d" % (10000000000 + 3 * 31)]),
+            ("destinatário parte do nome", ["--destinatario", "CLIENTE 1234 "]),
+            ("de (um dia)", ["--de", "2019-03-05", "--ate", "2019-03-05"]),
+            ("de/até (um mês)", ["--de", "2018-05-01", "--ate", "2018-05-31"]),
+            ("de (desde)", ["--de", "2019-06-01"]),
+            ("valor mínimo (raro)", ["--valor-min", "99990"]),
+            ("valor entre (comum)", ["--valor-min", "100", "--valor-max", "50000"]),
+            ("emitente + de/até", ["--emitente", "34128745000199", "--de", "2018-05-01", "--ate", "2018-05-31"]),
+            ("destinatário + valor", ["--destinatario", "CLIENTE 1234 ", "--valor-min", "1000"]),
+            ("de/até + valor", ["--de", "2018-05-01", "--ate", "2018-05-31", "--valor-min", "90000"]),
+            ("texto + emitente", [busca, "--emitente", "34128745000199"]),
+        ]
+        print("%-36s %8s %8s  %s" % ("consulta (primeira página)", "melhor", "linhas", "3 tempos"))
+        for nome, args in [(n, a + ["--pagina", "256"]) for n, a in consultas]:
             tempos = [buscar(args) for _ in range(3)]
             melhor = min(t for t, _ in tempos)
-            print("%-36s %6.3f s (%d linhas; melhor de 3: %s)"
+            print("%-36s %6.3f s %8d  %s"
                   % (nome, melhor, tempos[0][1], ", ".join("%.3f" % t for t, _ in tempos)))
         mariadb(["-e", "DROP DATABASE IF EXISTS %s" % banco])
 

@@ -28,11 +28,21 @@ Texto TextoDe(Comando comando) {
               "  --parar-no-erro  para no primeiro arquivo que falhar\n"
               "  -h, --help       mostra esta ajuda\n"};
     case Comando::Buscar:
-      return {"uso: queltra-cli buscar (TEXTO | --todas) [--pagina N]\n",
-              "Lista as notas guardadas cujo número ou chave contém o texto.\n\n"
-              "  --todas      lista todas as notas\n"
-              "  --pagina N   no máximo N notas\n"
-              "  -h, --help   mostra esta ajuda\n"};
+      return {"uso: queltra-cli buscar (TEXTO | --todas) [--pagina N]\n"
+              "       queltra-cli buscar [TEXTO] [--emitente TEXTO] [--destinatario TEXTO] [--de AAAA-MM-DD]\n"
+              "                          [--ate AAAA-MM-DD] [--valor-min V] [--valor-max V] [--pagina N]\n",
+              "Lista as notas guardadas cujo número ou chave contém o texto; com os critérios de\n"
+              "emitente, destinatário, data ou valor, só as que cumprem todos, e cada linha traz\n"
+              "também o CNPJ/CPF do emitente e do destinatário, a emissão e o valor total.\n\n"
+              "  --todas               lista todas as notas\n"
+              "  --pagina N            no máximo N notas\n"
+              "  --emitente TEXTO      CNPJ/CPF do emitente (ou seu começo) ou parte do nome\n"
+              "  --destinatario TEXTO  CNPJ/CPF/id estrangeiro do destinatário ou parte do nome\n"
+              "  --de AAAA-MM-DD       emitidas desde o dia\n"
+              "  --ate AAAA-MM-DD      emitidas até o dia (inclusive)\n"
+              "  --valor-min V         valor total de ao menos V (1234,56 ou 1234.56)\n"
+              "  --valor-max V         valor total de no máximo V\n"
+              "  -h, --help            mostra esta ajuda\n"};
     case Comando::Danfe:
       return {"uso: queltra-cli danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO)\n"
               "       (--pdf PASTA | --impressora NOME [--copias N] | ambos)\n"
@@ -65,6 +75,24 @@ Texto TextoDe(Comando comando) {
               "  --ac PASTA        confere a cadeia do certificado com as autoridades da pasta\n"
               "                    (PEM ou DER), na data da nota; sem ela, a cadeia não é verificada\n"
               "  -h, --help        mostra esta ajuda\n"};
+    case Comando::Exportar:
+      return {"uso: queltra-cli exportar (--todas | CRITÉRIO...) (--pasta PASTA | --zip ARQUIVO.zip)\n",
+              "Escreve o XML guardado de cada nota escolhida, byte a byte, como <chave>-nfe.xml,\n"
+              "numa pasta ou num zip. Os critérios se somam (todos valem); sem nenhum, --todas.\n"
+              "Na pasta, um arquivo igual já existente fica como está; um diferente não é\n"
+              "substituído (é dito no stderr, saída 1) e os outros são escritos. O zip não pode\n"
+              "existir ainda; é escrito com outro nome e renomeado quando completo.\n\n"
+              "  --chave CHAVE...      as notas destas chaves de acesso\n"
+              "  --busca TEXTO         chave ou número contém o texto (como a busca da janela)\n"
+              "  --mes AAMM            ano e mês da chave (a coluna ANO/MÊS)\n"
+              "  --emitente TEXTO      CNPJ/CPF do emitente (ou seu começo) ou parte do nome\n"
+              "  --destinatario TEXTO  CNPJ/CPF/id estrangeiro do destinatário ou parte do nome\n"
+              "  --de AAAA-MM-DD       emitidas desde o dia\n"
+              "  --ate AAAA-MM-DD      emitidas até o dia (inclusive)\n"
+              "  --todas               todas as notas guardadas\n"
+              "  --pasta PASTA         pasta dos arquivos (criada se não existir)\n"
+              "  --zip ARQUIVO.zip     um zip com os mesmos nomes e conteúdos\n"
+              "  -h, --help            mostra esta ajuda\n"};
     case Comando::Geral:
       break;
   }
@@ -74,8 +102,10 @@ Texto TextoDe(Comando comando) {
           "  buscar TEXTO [--pagina N] | buscar --todas [--pagina N]\n"
           "  danfe (ARQUIVO... | --chave CHAVE... | --busca TEXTO) (--pdf PASTA | --impressora NOME)\n"
           "        [opções]\n"
+          "  exportar (--todas | CRITÉRIO...) (--pasta PASTA | --zip ARQUIVO.zip)\n"
           "  verificar (ARQUIVO... | --chave CHAVE... | --busca TEXTO) [--ac PASTA]\n",
-          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las, imprimir seus DANFEs\ne conferir suas assinaturas.\n"
+          "Arquivo de NF-e sem janela: ler notas, importá-las, buscá-las, exportá-las, imprimir\n"
+          "seus DANFEs e conferir suas assinaturas.\n"
           "queltra-cli COMANDO --help mostra a ajuda de cada comando.\n\n"
           "  -h, --help   mostra esta ajuda\n"
           "  --version    mostra a versão\n"};

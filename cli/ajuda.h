@@ -5,7 +5,7 @@
 
 namespace cli {
 
-enum class Comando { Geral, Ler, Importar, Buscar, Danfe, Verificar };
+enum class Comando { Geral, Ler, Importar, Buscar, Danfe, Verificar, Exportar };
 
 // The exit statuses every command keeps.
 inline constexpr int kSucesso = 0;

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
                                           {"importar", Comando::Importar, ComandoImportar},
                                           {"buscar", Comando::Buscar, ComandoBuscar},
                                           {"danfe", Comando::Danfe, ComandoDanfe},
-                                          {"verificar", Comando::Verificar, ComandoVerificar}};
+                                          {"verificar", Comando::Verificar, ComandoVerificar},
+                                          {"exportar", Comando::Exportar, ComandoExportar}};
   for (const Entrada& entrada : kComandos) {
     if (entrada.nome != comando) continue;
     if (cli::PedeAjuda(argc - 2, argv + 2)) return cli::MostrarAjuda(entrada.comando);

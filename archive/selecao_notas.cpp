@@ -1,0 +1,117 @@
+#include "archive/selecao_notas.h"
+
+#include <QRegularExpression>
+
+namespace archive {
+
+namespace {
+
+// LIKE's own characters typed by the user match themselves here: unlike the grid's
+// search, a name or document is not a pattern.
+QString Escapado(const QString& texto) {
+  QString escapado = texto;
+  escapado.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  escapado.replace(QLatin1Char('%'), QLatin1String("\\%"));
+  escapado.replace(QLatin1Char('_'), QLatin1String("\\_"));
+  return escapado;
+}
+
+// As archive/busca.cpp's pattern: keys hold upper-case letters only.
+QString PadraoDaGrade(const QString& texto) {
+  QString padrao = texto.toUpper();
+  padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  return QLatin1Char('%') + padrao + QLatin1Char('%');
+}
+
+void Pessoa(const QString& texto, const char* colunaDoc, const char* colunaNome, CondicaoSQL& c) {
+  if (const std::optional<QString> doc = Documento(texto)) {
+    // A prefix reads a range of the document's index.
+    c.sql += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(colunaDoc));
+    c.valores << Escapado(*doc) + QLatin1Char('%');
+  } else {
+    c.sql += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(colunaNome));
+    c.valores << QLatin1Char('%') + Escapado(texto.trimmed()) + QLatin1Char('%');
+  }
+}
+
+}  // namespace
+
+std::optional<QString> Documento(const QString& texto) {
+  QString limpo = texto.trimmed();
+  limpo.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+  static const QRegularExpression kAlfanumerico(QStringLiteral("^[0-9A-Za-z]+$"));
+  if (!kAlfanumerico.match(limpo).hasMatch()) return std::nullopt;
+  int digitos = 0;
+  for (const QChar c : limpo) digitos += c.isDigit() ? 1 : 0;
+  if (digitos < 3) return std::nullopt;
+  return limpo.toUpper();
+}
+
+CondicaoSQL MontarCondicao(const SelecaoNotas& s) {
+  CondicaoSQL c;
+  if (!s.chaves.empty()) {
+    c.sql += QStringLiteral(" AND Chave IN (");
+    for (std::size_t i = 0; i < s.chaves.size(); ++i) {
+      c.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+      c.valores << s.chaves[i].toUpper();
+    }
+    c.sql += QLatin1Char(')');
+  }
+  if (s.texto) {
+    c.sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
+    c.valores << PadraoDaGrade(*s.texto) << PadraoDaGrade(*s.texto);
+  }
+  if (s.anoMes) {
+    c.sql += QStringLiteral(" AND AnoMes = ?");
+    c.valores << *s.anoMes;
+  }
+  if (s.emitente) Pessoa(*s.emitente, "EmitCNPJ", "EmitNome", c);
+  if (s.destinatario) Pessoa(*s.destinatario, "DestDoc", "DestNome", c);
+  // Half-open on the day after: a DATETIME range the DhEmi index reads as is.
+  if (s.de) {
+    c.sql += QStringLiteral(" AND DhEmi >= ?");
+    c.valores << s.de->toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+  }
+  if (s.ate) {
+    c.sql += QStringLiteral(" AND DhEmi < ?");
+    c.valores << s.ate->addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+  }
+  if (s.valorMin) {
+    c.sql += QStringLiteral(" AND VNF >= ?");
+    c.valores << *s.valorMin;
+  }
+  if (s.valorMax) {
+    c.sql += QStringLiteral(" AND VNF <= ?");
+    c.valores << *s.valorMax;
+  }
+  return c;
+}
+
+std::optional<QDate> LerData(const std::string& texto) {
+  static const QRegularExpression kData(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  const QString t = QString::fromStdString(texto);
+  if (!kData.match(t).hasMatch()) return std::nullopt;
+  const QDate data = QDate::fromString(t, Qt::ISODate);
+  if (!data.isValid()) return std::nullopt;
+  return data;
+}
+
+std::optional<int> LerAnoMes(const std::string& texto) {
+  if (texto.size() != 4) return std::nullopt;
+  for (const char c : texto)
+    if (c < '0' || c > '9') return std::nullopt;
+  const int valor = std::stoi(texto);
+  const int mes = valor % 100;
+  if (mes < 1 || mes > 12) return std::nullopt;
+  return valor;
+}
+
+std::optional<QString> LerValor(const std::string& texto) {
+  static const QRegularExpression kValor(QStringLiteral("^\\d{1,13}([.,]\\d{1,2})?$"));
+  QString t = QString::fromStdString(texto);
+  if (!kValor.match(t).hasMatch()) return std::nullopt;
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  return t;
+}
+
+}  // namespace archive

@@ -1,0 +1,217 @@
+// The issuer, recipient, emission and total columns: filled by the import from the
+// invoice it reads, and for a table of the first schema (rows stored without them)
+// by the migration, which a stop after its first batch leaves resumable.
+#include "archive/migracao_colunas.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/conexao.h"
+#include "archive/importador.h"
+#include "banco_teste.h"
+
+namespace archive {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::Escalar;
+using teste::Executar;
+
+const fs::path kFixtures = fs::path(QUELTRA_FIXTURES_DIR) / "nfe";
+const QString kNome = QStringLiteral("migracao_colunas");
+
+// What each invoice's XML says, as the columns hold it.
+struct Esperado {
+  const char* arquivo;
+  const char* emitCNPJ;
+  const char* emitNome;
+  const char* destDoc;
+  const char* destNome;
+  const char* dhEmi;
+  const char* vnf;
+};
+const Esperado kNotas[] = {
+    {"26180875335849000115550010000016871192213331-nfe.xml", "75335849000115",
+     "Teste Produtos Médicos Ltda - ME", "37148260000119", "MEDICOS, HOSP, IMP. E EXP. LTDA",
+     "2018-08-16T16:28:18", "5780.00"},
+    // The CNPJ of 2026, with letters.
+    {"261808PC3D315K000193550010000016871192213336-nfe.xml", "PC3D315K000193",
+     "Teste Produtos Médicos Ltda - ME", "XT9CDVWJ000172", "MEDICOS, HOSP, IMP. E EXP. LTDA",
+     "2018-08-16T16:28:18", "5780.00"},
+    // A CPF as recipient.
+    {"35180834128745000152550010000474281920007498-nfe.xml", "34128745000152", "Alimentos Ltda.",
+     "68161525650", "FULANO DOS SANTOS", "2018-08-07T09:19:15", "347.28"},
+    // A foreign recipient: its idEstrangeiro.
+    {"42210775277525000178550030000266631762885493-procNFe.xml", "75277525000178", "Fornos LTDA",
+     "EXTERIOR", "E.G.O. Elektro-Gerätebau GmbH", "2021-07-22T15:05:23", "95700.68"},
+};
+
+std::string Ler(const fs::path& caminho) {
+  std::ifstream entrada(caminho, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entrada), {}};
+}
+
+// The table as the first schema made it, without the new columns.
+constexpr const char* kTabelaAntiga =
+    "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
+    "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), AnoMes INT(4), "
+    "CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
+    "PRIMARY KEY (CodXML), UNIQUE KEY Chave (Chave), KEY NumNota (NumNota), "
+    "KEY Busca (Chave, NumNota)) ENGINE = InnoDB";
+
+class MigracaoColunasTest : public ::testing::Test {
+ protected:
+  static void PrepararSuite() {
+    banco_ = new teste::BancoTeste("migracao_colunas");
+    AbrirConexao(banco_->Configuracao(), kNome);
+  }
+  static void TearDownTestSuite() {
+    FecharConexao(kNome);
+    delete banco_;
+  }
+  void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
+    Executar(Db(), "DROP TABLE IF EXISTS CadXML");
+  }
+  static QSqlDatabase Db() { return QSqlDatabase::database(kNome, false); }
+
+  // The old table with one row per invoice (and `lixo` rows whose XML is no invoice),
+  // inserted as the first program did.
+  static void TabelaAntiga(int lixo = 0) {
+    Executar(Db(), kTabelaAntiga);
+    int numero = 1;
+    for (const Esperado& nota : kNotas) {
+      QSqlQuery consulta(Db());
+      ASSERT_TRUE(consulta.prepare("INSERT INTO CadXML (Chave, ArqXML, NumNota) VALUES (?, ?, ?)"));
+      consulta.addBindValue(QString::fromLatin1(nota.arquivo).left(44));
+      consulta.addBindValue(QByteArray::fromStdString(Ler(kFixtures / nota.arquivo)));
+      consulta.addBindValue(numero++);
+      ASSERT_TRUE(consulta.exec());
+    }
+    for (int i = 0; i < lixo; ++i) {
+      Executar(Db(), QStringLiteral("INSERT INTO CadXML (Chave, ArqXML) VALUES ('LIXO%1', 'não é XML')").arg(i));
+    }
+  }
+
+  static qlonglong Pendentes() { return Escalar(Db(), "SELECT COUNT(*) FROM CadXML WHERE EmitCNPJ IS NULL"); }
+
+  // Every invoice's row holds what its XML says.
+  static void ConferirColunas() {
+    for (const Esperado& nota : kNotas) {
+      SCOPED_TRACE(nota.arquivo);
+      QSqlQuery consulta(Db());
+      ASSERT_TRUE(consulta.prepare(
+          "SELECT EmitCNPJ, EmitNome, DestDoc, DestNome, DATE_FORMAT(DhEmi, '%Y-%m-%dT%H:%i:%s'), "
+          "CAST(VNF AS CHAR) FROM CadXML WHERE Chave = ?"));
+      consulta.addBindValue(QString::fromLatin1(nota.arquivo).left(44));
+      ASSERT_TRUE(consulta.exec());
+      ASSERT_TRUE(consulta.next());
+      EXPECT_EQ(consulta.value(0).toString().toStdString(), nota.emitCNPJ);
+      EXPECT_EQ(consulta.value(1).toString().toStdString(), nota.emitNome);
+      EXPECT_EQ(consulta.value(2).toString().toStdString(), nota.destDoc);
+      EXPECT_EQ(consulta.value(3).toString().toStdString(), nota.destNome);
+      EXPECT_EQ(consulta.value(4).toString().toStdString(), nota.dhEmi);
+      EXPECT_EQ(consulta.value(5).toString().toStdString(), nota.vnf);
+    }
+  }
+
+  static teste::BancoTeste* banco_;
+};
+
+teste::BancoTeste* MigracaoColunasTest::banco_ = nullptr;
+
+TEST_F(MigracaoColunasTest, TheImportFillsTheColumnsFromTheInvoice) {
+  PrepararTabela(Db());
+  std::vector<std::string> arquivos;
+  for (const Esperado& nota : kNotas) arquivos.push_back((kFixtures / nota.arquivo).string());
+  const ResultadoImportacao resultado = Importar(kNome, arquivos);
+  ASSERT_TRUE(resultado.Sucesso());
+  ASSERT_EQ(resultado.importadas, static_cast<int>(std::size(kNotas)));
+  EXPECT_EQ(Pendentes(), 0);
+  EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+  ConferirColunas();
+}
+
+TEST_F(MigracaoColunasTest, AnOldTableIsSeenAsNeedingTheMigration) {
+  TabelaAntiga();
+  const EstadoTabela estado = VerificarTabela(Db());
+  EXPECT_TRUE(estado.colunasNota);
+  EXPECT_FALSE(estado.preencherColunas);  // nothing to fill before the columns exist
+  EXPECT_TRUE(estado.MigracaoPendente());
+  AdicionarColunasNota(Db());
+  EXPECT_FALSE(FaltamColunasNota(Db()));
+  EXPECT_TRUE(VerificarTabela(Db()).preencherColunas);
+  // A second run of the ALTER finds nothing left to add.
+  AdicionarColunasNota(Db());
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                          "AND TABLE_NAME = 'CadXML' AND INDEX_NAME = 'DhEmi' AND SEQ_IN_INDEX = 1"),
+            1);
+}
+
+TEST_F(MigracaoColunasTest, StoppedAfterItsFirstBatchTheMigrationGoesOnWhereItStopped) {
+  TabelaAntiga(1);
+  AdicionarColunasNota(Db());
+  const qlonglong total = static_cast<qlonglong>(std::size(kNotas)) + 1;
+  ASSERT_EQ(Pendentes(), total);
+
+  std::atomic<bool> parar{false};
+  std::vector<std::int64_t> progresso;
+  OpcoesPreenchimento opcoes;
+  opcoes.tamanhoLote = 2;
+  opcoes.parar = &parar;
+  opcoes.progresso = [&](std::int64_t feitas, std::int64_t t) {
+    progresso.push_back(feitas);
+    EXPECT_EQ(t, total);
+    parar = true;  // as a closing window would, after the first commit
+  };
+  EXPECT_FALSE(PreencherColunasNota(Db(), opcoes));
+  EXPECT_EQ(progresso, std::vector<std::int64_t>{2});
+  EXPECT_EQ(Pendentes(), total - 2);
+  // The batch committed is the first two rows by CodXML.
+  EXPECT_EQ(Escalar(Db(), "SELECT MAX(CodXML) FROM CadXML WHERE EmitCNPJ IS NOT NULL"),
+            Escalar(Db(), "SELECT MIN(CodXML) + 1 FROM CadXML"));
+
+  // The next start: the whole start-up migration, from where the first stopped.
+  std::vector<std::int64_t> segundo;
+  OpcoesPreenchimento resto;
+  resto.tamanhoLote = 2;
+  resto.progresso = [&](std::int64_t feitas, std::int64_t t) {
+    segundo.push_back(feitas);
+    EXPECT_EQ(t, total - 2);
+  };
+  PrepararTabela(Db(), resto);
+  EXPECT_EQ(segundo, (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(Pendentes(), 0);
+  ConferirColunas();
+  // The row whose XML is no invoice is marked read, not read again at every start.
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML WHERE Chave = 'LIXO0' AND EmitCNPJ = ''"), 1);
+  EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+}
+
+TEST_F(MigracaoColunasTest, TheStartUpMigratesAnOldTableOnItsOwnConnectionWithProgress) {
+  TabelaAntiga();
+  bool avisada = false;
+  std::int64_t ultimo = 0;
+  OpcoesPreparo opcoes;
+  opcoes.aoMigrar = [&] { avisada = true; };
+  opcoes.progressoMigracao = [&](std::int64_t feitas, std::int64_t) { ultimo = feitas; };
+  const QString nome = QStringLiteral("migracao_partida");
+  ConectarArquivo(banco_->Configuracao(), nome, opcoes);
+  FecharConexao(nome);
+  EXPECT_TRUE(avisada);
+  EXPECT_EQ(ultimo, static_cast<std::int64_t>(std::size(kNotas)));
+  EXPECT_EQ(Pendentes(), 0);
+  ConferirColunas();
+}
+
+}  // namespace
+}  // namespace archive

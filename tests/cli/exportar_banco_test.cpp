@@ -1,0 +1,283 @@
+// queltra-cli exportar and buscar's criteria on the private test server: each
+// selection, alone and combined, writes exactly the selected rows' stored XML, byte
+// for byte, into a folder or a zip; a different file already there is kept.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/banco_teste.h"
+#include "archive/busca.h"
+#include "archive/importador.h"
+
+namespace {
+
+using archive::teste::BancoTeste;
+
+const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
+// Issued 2018-08-16 (5780.00), 2018-08-16 (5780.00, issuer with letters), 2018-08-07
+// (347.28, to a CPF), 2018-08-08 (173.01), 2021-07-22 (95700.68, to a foreign buyer).
+const char* const kArquivos[] = {"26180875335849000115550010000016871192213331-nfe.xml",
+                                 "261808PC3D315K000193550010000016871192213336-nfe.xml",
+                                 "35180834128745000152550010000474281920007498-nfe.xml",
+                                 "35180834128745000152550010000474491454651420-nfe.xml",
+                                 "42210775277525000178550030000266631762885493-procNFe.xml"};
+constexpr int kNotas = 5;
+
+QString Chave(int i) { return QString::fromLatin1(kArquivos[i]).left(44); }
+QString Nome(int i) { return Chave(i) + QStringLiteral("-nfe.xml"); }
+QStringList Nomes(std::initializer_list<int> indices) {
+  QStringList nomes;
+  for (int i : indices) nomes << Nome(i);
+  nomes.sort();
+  return nomes;
+}
+
+struct Execucao {
+  int status = -1;
+  QString saida, erros;
+};
+
+class ExportarDoArquivo : public ::testing::Test {
+ protected:
+  static void PrepararSuite() {
+    banco_ = new BancoTeste("cli_exportar");
+    archive::ConectarArquivo(banco_->Configuracao(), kConexao);
+    std::vector<std::string> arquivos;
+    for (const char* arquivo : kArquivos) arquivos.push_back(QUELTRA_FIXTURES_DIR "/nfe/" + std::string(arquivo));
+    const archive::ResultadoImportacao resultado = archive::Importar(kConexao, arquivos);
+    ASSERT_TRUE(resultado.Sucesso()) << resultado.conexaoPerdida;
+    ASSERT_EQ(resultado.importadas, kNotas);
+  }
+  static void TearDownTestSuite() {
+    archive::FecharConexao(kConexao);
+    delete banco_;
+    banco_ = nullptr;
+  }
+  void SetUp() override {
+    if (banco_ == nullptr) PrepararSuite();
+    const archive::ConfiguracaoBanco config = banco_->Configuracao();
+    auto escrever = [this](const char* nome, const std::string& texto) {
+      QFile arquivo(configuracao_.filePath(QString::fromLatin1(nome)));
+      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+      arquivo.write(QByteArray::fromStdString(texto));
+    };
+    escrever("sys.txt", config.servidor + "\n");
+    escrever("banco.txt", config.banco + "\n");
+    escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) +
+                                "\nusuario=" + config.usuario + "\nsenha1=" + kSenha + "\n");
+  }
+
+  Execucao Executar(const QString& comando, const QStringList& argumentos) {
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QUELTRA_BKP"), configuracao_.path() + QLatin1Char('/'));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(QUELTRA_CLI), QStringList{comando} + argumentos);
+    EXPECT_TRUE(processo.waitForFinished(120000));
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+  }
+  QString Pasta() const { return saida_.filePath(QStringLiteral("xml")); }
+  QStringList Escritos() const { return QDir(Pasta()).entryList(QDir::Files, QDir::Name); }
+
+  // The stored bytes of a key, read back through the archive layer.
+  static QByteArray Guardado(const QString& nomeArquivo) {
+    const QSqlDatabase db = QSqlDatabase::database(kConexao, false);
+    const std::optional<std::int64_t> cod = archive::CodXMLDaChave(db, nomeArquivo.left(44));
+    EXPECT_TRUE(cod.has_value()) << nomeArquivo.toStdString();
+    return cod ? archive::LerXML(db, *cod).value_or(QByteArray()) : QByteArray();
+  }
+
+  static inline const QString kConexao = QStringLiteral("preparo_exportar");
+  static BancoTeste* banco_;
+  QTemporaryDir configuracao_;
+  QTemporaryDir saida_;
+};
+
+BancoTeste* ExportarDoArquivo::banco_ = nullptr;
+
+struct CasoSelecao {
+  const char* nome;
+  QStringList criterios;
+  QStringList esperados;
+};
+
+std::vector<CasoSelecao> CasosDeSelecao() {
+  auto s = [](const char* a) { return QString::fromUtf8(a); };
+  return {
+      {"chaves", {s("--chave"), Chave(3).toLower(), Chave(0)}, Nomes({0, 3})},
+      {"busca", {s("--busca"), s("34128745000152")}, Nomes({2, 3})},
+      {"mes", {s("--mes"), s("2107")}, Nomes({4})},
+      {"emitente por CNPJ com pontuação", {s("--emitente"), s("34.128.745/0001-52")}, Nomes({2, 3})},
+      {"emitente com letras, em minúsculas", {s("--emitente"), s("pc3d315k")}, Nomes({1})},
+      {"emitente por parte do nome, sem acento", {s("--emitente"), s("medicos")}, Nomes({0, 1})},
+      {"destinatario por CPF", {s("--destinatario"), s("68161525650")}, Nomes({2})},
+      {"destinatario estrangeiro por nome", {s("--destinatario"), s("gerätebau")}, Nomes({4})},
+      {"de e ate", {s("--de"), s("2018-08-08"), s("--ate"), s("2018-08-16")}, Nomes({0, 1, 3})},
+      {"ate inclui o dia todo", {s("--ate"), s("2018-08-07")}, Nomes({2})},
+      {"emitente e data", {s("--emitente"), s("34128745"), s("--de"), s("2018-08-08")}, Nomes({3})},
+      {"mes e destinatario", {s("--mes"), s("1808"), s("--destinatario"), s("LTDA")}, Nomes({0, 1, 3})},
+      {"nada encontrado", {s("--emitente"), s("99999999")}, {}},
+      {"todas", {s("--todas")}, Nomes({0, 1, 2, 3, 4})},
+  };
+}
+
+TEST_F(ExportarDoArquivo, EachSelectionWritesExactlyItsRowsStoredBytes) {
+  for (const CasoSelecao& caso : CasosDeSelecao()) {
+    SCOPED_TRACE(caso.nome);
+    QDir(Pasta()).removeRecursively();
+    const Execucao execucao = Executar(QStringLiteral("exportar"), caso.criterios + QStringList{QStringLiteral("--pasta"), Pasta()});
+    EXPECT_EQ(execucao.status, 0) << execucao.erros.toStdString();
+    EXPECT_EQ(Escritos(), caso.esperados);
+    for (const QString& nome : Escritos()) {
+      QFile arquivo(QDir(Pasta()).filePath(nome));
+      ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+      EXPECT_EQ(arquivo.readAll(), Guardado(nome)) << nome.toStdString();
+    }
+  }
+}
+
+TEST_F(ExportarDoArquivo, AZipHoldsTheSameNamesAndBytes) {
+  const QString zip = saida_.filePath(QStringLiteral("notas.zip"));
+  const Execucao execucao = Executar(QStringLiteral("exportar"),
+                                     {QStringLiteral("--emitente"), QStringLiteral("34128745000152"),
+                                      QStringLiteral("--zip"), zip});
+  ASSERT_EQ(execucao.status, 0) << execucao.erros.toStdString();
+  QProcess lista;
+  lista.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+  ASSERT_TRUE(lista.waitForFinished(30000));
+  QStringList nomes = QString::fromUtf8(lista.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  nomes.sort();
+  EXPECT_EQ(nomes, Nomes({2, 3}));
+  for (const QString& nome : nomes) {
+    QProcess leitura;
+    leitura.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, nome});
+    ASSERT_TRUE(leitura.waitForFinished(30000));
+    EXPECT_EQ(leitura.readAllStandardOutput(), Guardado(nome)) << nome.toStdString();
+  }
+  // No temporary file is left beside it.
+  EXPECT_EQ(QDir(saida_.path()).entryList(QDir::Files), QStringList{QStringLiteral("notas.zip")});
+
+  // An archive already there is not replaced.
+  const QByteArray antes = [&] { QFile f(zip); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  const Execucao outra = Executar(QStringLiteral("exportar"), {QStringLiteral("--todas"), QStringLiteral("--zip"), zip});
+  EXPECT_EQ(outra.status, 1);
+  EXPECT_TRUE(outra.erros.contains(zip)) << outra.erros.toStdString();
+  QFile depois(zip);
+  ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+  EXPECT_EQ(depois.readAll(), antes);
+}
+
+TEST_F(ExportarDoArquivo, AnEmptySelectionMakesAnEmptyZipThatUnzipReads) {
+  const QString zip = saida_.filePath(QStringLiteral("vazio.zip"));
+  const Execucao execucao = Executar(QStringLiteral("exportar"),
+                                     {QStringLiteral("--mes"), QStringLiteral("0101"), QStringLiteral("--zip"), zip});
+  ASSERT_EQ(execucao.status, 0) << execucao.erros.toStdString();
+  QProcess lista;
+  lista.setProcessChannelMode(QProcess::MergedChannels);
+  lista.start(QStringLiteral("unzip"), {QStringLiteral("-l"), zip});
+  ASSERT_TRUE(lista.waitForFinished(30000));
+  const QString listagem = QString::fromUtf8(lista.readAllStandardOutput());
+  // unzip's own words for a valid archive without entries.
+  EXPECT_TRUE(listagem.contains(QStringLiteral("zipfile is empty"))) << listagem.toStdString();
+  EXPECT_FALSE(listagem.contains(QStringLiteral("nfe.xml")));
+}
+
+TEST_F(ExportarDoArquivo, AFileThereWithOtherBytesIsKeptAndTheOthersAreWritten) {
+  ASSERT_TRUE(QDir().mkpath(Pasta()));
+  const QString diferente = QDir(Pasta()).filePath(Nome(0));
+  const QString igual = QDir(Pasta()).filePath(Nome(3));
+  {
+    QFile f(diferente);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<outra/>");
+    QFile g(igual);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(Guardado(Nome(3)));
+  }
+  const Execucao execucao = Executar(QStringLiteral("exportar"),
+                                     {QStringLiteral("--chave"), Chave(0), Chave(2), Chave(3),
+                                      QStringLiteral("--pasta"), Pasta()});
+  EXPECT_EQ(execucao.status, 1);
+  EXPECT_TRUE(execucao.erros.contains(diferente)) << execucao.erros.toStdString();
+  EXPECT_FALSE(execucao.erros.contains(igual)) << execucao.erros.toStdString();
+  EXPECT_EQ(execucao.saida.trimmed(), QStringLiteral("1 exportadas, 1 já existentes, 1 com erro"));
+  QFile f(diferente);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("<outra/>"));
+  EXPECT_EQ(Escritos(), Nomes({0, 2, 3}));
+  QFile escrito(QDir(Pasta()).filePath(Nome(2)));
+  ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+  EXPECT_EQ(escrito.readAll(), Guardado(Nome(2)));
+}
+
+TEST_F(ExportarDoArquivo, UsageErrorsWriteNothing) {
+  const QString pasta = Pasta();
+  const QString zip = saida_.filePath(QStringLiteral("a.zip"));
+  const std::vector<QStringList> casos = {
+      {QStringLiteral("--pasta"), pasta},                                           // no criterion
+      {QStringLiteral("--todas"), QStringLiteral("--mes"), QStringLiteral("1808"), QStringLiteral("--pasta"), pasta},
+      {QStringLiteral("--todas")},                                                  // no destination
+      {QStringLiteral("--todas"), QStringLiteral("--pasta"), pasta, QStringLiteral("--zip"), zip},
+      {QStringLiteral("--mes"), QStringLiteral("1813"), QStringLiteral("--pasta"), pasta},
+      {QStringLiteral("--de"), QStringLiteral("2018-02-30"), QStringLiteral("--pasta"), pasta},
+      {QStringLiteral("--chave"), QStringLiteral("--pasta"), pasta},
+      {QStringLiteral("--todas"), QStringLiteral("--valor"), QStringLiteral("1"), QStringLiteral("--pasta"), pasta},
+  };
+  for (const QStringList& argumentos : casos) {
+    SCOPED_TRACE(argumentos.join(QLatin1Char(' ')).toStdString());
+    const Execucao execucao = Executar(QStringLiteral("exportar"), argumentos);
+    EXPECT_EQ(execucao.status, 2);
+    EXPECT_FALSE(QFile::exists(pasta));
+    EXPECT_FALSE(QFile::exists(zip));
+  }
+}
+
+// buscar's criteria: the keys (second column) of the lines, and each line's four
+// added columns for the row they describe.
+TEST_F(ExportarDoArquivo, SearchCriteriaCombineAndAddTheirColumns) {
+  auto s = [](const char* a) { return QString::fromUtf8(a); };
+  const std::vector<CasoSelecao> casos = {
+      {"emitente", {s("--emitente"), s("alimentos")}, {Chave(2), Chave(3)}},
+      {"valor minimo e maximo", {s("--valor-min"), s("300"), s("--valor-max"), s("5780,00")}, {Chave(0), Chave(1), Chave(2)}},
+      {"valor exato", {s("--valor-min"), s("173.01"), s("--valor-max"), s("173.01")}, {Chave(3)}},
+      {"texto e data", {s("1687"), s("--de"), s("2018-08-16")}, {Chave(0), Chave(1)}},
+      {"destinatario e valor", {s("--destinatario"), s("53232886000165"), s("--valor-max"), s("200")}, {Chave(3)}},
+      {"pagina", {s("--de"), s("2018-01-01"), s("--pagina"), s("1")}, {Chave(0)}},
+  };
+  for (const CasoSelecao& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const Execucao execucao = Executar(QStringLiteral("buscar"), caso.criterios);
+    ASSERT_EQ(execucao.status, 0) << execucao.erros.toStdString();
+    QStringList chaves;
+    for (const QString& linha : execucao.saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      const QStringList colunas = linha.split(QLatin1Char('\t'));
+      ASSERT_EQ(colunas.size(), 10) << linha.toStdString();
+      chaves << colunas[1];
+    }
+    QStringList esperadas = caso.esperados;
+    chaves.sort();
+    esperadas.sort();
+    EXPECT_EQ(chaves, esperadas);
+  }
+  const Execucao uma = Executar(QStringLiteral("buscar"), {s("--destinatario"), s("elektro")});
+  ASSERT_EQ(uma.status, 0);
+  EXPECT_EQ(uma.saida.split(QLatin1Char('\t')).mid(6).join(QLatin1Char('\t')).trimmed().toStdString(),
+            "75277525000178\tEXTERIOR\t2021-07-22T15:05:23\t95700.68");
+  // Today's usage keeps today's six columns.
+  const Execucao hoje = Executar(QStringLiteral("buscar"), {Chave(4)});
+  ASSERT_EQ(hoje.status, 0);
+  EXPECT_EQ(hoje.saida.trimmed().split(QLatin1Char('\t')).size(), 6);
+  EXPECT_EQ(Executar(QStringLiteral("buscar"), {s("--valor-min"), s("1.234,5")}).status, 2);
+}
+
+}  // namespace
