@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@ namespace app {
 class InicioAssincrono {
  public:
   using AoMigrar = std::function<void()>;
+  // Rows whose search columns were filled from their XML so far, of those there were.
+  using AoProgresso = std::function<void(std::int64_t feitas, std::int64_t total)>;
   // Nothing when connected (the table prepared, or its errors logged), else the text
   // the user sees for a connection that could not be opened.
   using AoTerminar = std::function<void(const std::optional<QString>& erroConexao)>;
@@ -26,7 +29,7 @@ class InicioAssincrono {
   // it is gone. The connection `nomeConexao` is the worker's own and is closed before
   // `aoTerminar` is posted.
   InicioAssincrono(QObject* contexto, archive::ConfiguracaoBanco config, QString nomeConexao,
-                   AoMigrar aoMigrar, AoTerminar aoTerminar);
+                   AoMigrar aoMigrar, AoProgresso aoProgresso, AoTerminar aoTerminar);
   // Stops the worker (Trabalhador::Encerrar) unless that was done already. A migration
   // still running is ended at the server: the table stays as it was and is migrated at
   // the next start.

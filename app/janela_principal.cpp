@@ -362,6 +362,18 @@ TForm1::Inicio TForm1::FormCreate() {
                              "importação ficam disponíveis ao final."),
               true);
         },
+        [this](std::int64_t feitas, std::int64_t total) {
+          // Filling the search columns of an old archive reads every invoice once.
+          MostrarSituacao(QStringLiteral("Atualizando a tabela CadXML para esta versão do "
+                                         "programa: %L1 de %L2 notas lidas. A busca e a "
+                                         "importação ficam disponíveis ao final.")
+                              .arg(feitas)
+                              .arg(total),
+                          true);
+          const int escala = total > 1'000'000'000 ? 1000 : 1;  // the gauge counts in int
+          Gauge1->setRange(0, static_cast<int>(std::max<std::int64_t>(total / escala, 1)));
+          Gauge1->setValue(static_cast<int>(feitas / escala));
+        },
         [this, config](const std::optional<QString>& erroConexao) {
           if (!erroConexao) config_ = config;
           ConcluirInicio(erroConexao);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <chrono>
@@ -279,6 +282,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PassoMigracao>& passo) {
       return std::string(passo.param.nome);
     });
+
+// Rows stored before the search columns existed have them filled from their XML at
+// start-up; the window counts the invoices read. Another session holds the last row,
+// so the fill stops after its first batch for as long as the test looks.
+TEST_F(InicioJanela, FillingTheSearchColumnsOfOldRowsShowsHowManyWereRead) {
+  Configurar(kSenhaCerta, kSenhaCerta);
+  {
+    auto primeira = NovaJanela(Pasta(), dialogos_);
+    ASSERT_EQ(Iniciar(*primeira), TForm1::Inicio::Pronto);
+  }
+  const QString nome = QStringLiteral("verificacao_colunas");
+  QSqlDatabase db = archive::AbrirConexao(banco_->Configuracao(), nome);
+  Executar(db, "DELETE FROM CadXML");
+  QFile arquivo(QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/35180834128745000152550010000474281920007498-nfe.xml"));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  const QByteArray xml = arquivo.readAll();
+  constexpr int kLinhas = 201;  // one more than a batch of the fill
+  QSqlQuery inserir(db);
+  ASSERT_TRUE(inserir.prepare("INSERT INTO CadXML (CodXML, ArqXML, Chave, NumNota) VALUES (?, ?, ?, ?)"));
+  for (int i = 1; i <= kLinhas; ++i) {
+    inserir.bindValue(0, i);
+    inserir.bindValue(1, xml);
+    inserir.bindValue(2, QStringLiteral("k%1").arg(i));
+    inserir.bindValue(3, i);
+    ASSERT_TRUE(inserir.exec()) << inserir.lastError().text().toStdString();
+  }
+  archive::teste::TravaDeOutraSessao ultima(
+      banco_->Configuracao(), {"START TRANSACTION", "SELECT CodXML FROM CadXML WHERE CodXML = 201 FOR UPDATE"},
+      std::chrono::seconds(30));
+
+  auto janela = NovaJanela(Pasta(), dialogos_);
+  janela->show();
+  EXPECT_EQ(janela->FormCreate(), TForm1::Inicio::Conectando);
+  auto* situacao = janela->findChild<QLabel*>("lblSituacao");
+  auto* gauge = janela->findChild<QProgressBar*>("Gauge1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return situacao->text().contains("200 de 201"); }, 30000))
+      << situacao->text().toStdString();
+  EXPECT_EQ(gauge->maximum(), kLinhas);
+  EXPECT_EQ(gauge->value(), 200);
+  EXPECT_EQ(janela->EstadoInicio(), TForm1::Inicio::Conectando);
+
+  ultima.Soltar();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return janela->EstadoInicio() == TForm1::Inicio::Pronto; }, 30000));
+  EXPECT_FALSE(situacao->isVisible());
+  EXPECT_EQ(archive::teste::Escalar(db, "SELECT COUNT(*) FROM CadXML WHERE EmitCNPJ = '34128745000152'"), kLinhas);
+  EXPECT_TRUE(dialogos_.caixas.empty());
+  inserir = QSqlQuery();
+  db = {};
+  archive::FecharConexao(nome);
+}
 
 // The start-up held at its migration while the user lists a folder and presses
 // Importar: a box asks to wait and the window stays as it was; when the start-up ends,
