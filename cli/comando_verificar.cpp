@@ -18,7 +18,7 @@
 #include "cli/ajuda.h"
 #include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
-#include "cli/texto_verificacao.h"
+#include "assinatura/texto_verificacao.h"
 #include "nfe/base/arquivo_texto.h"
 #include "nfe/base/plataforma.h"
 
@@ -81,8 +81,8 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
     }
     bool todasBoas = true;
     for (const assinatura::ResultadoNFe& resultado : resultados) {
-      std::fputs(cli::TextoDaVerificacao(resultado).c_str(), stdout);
-      if (cli::AlgumaInvalida(resultado)) todasBoas = false;
+      std::fputs(assinatura::TextoDaVerificacao(resultado).c_str(), stdout);
+      if (assinatura::AlgumaInvalida(resultado)) todasBoas = false;
     }
     std::fflush(stdout);
     return todasBoas;
