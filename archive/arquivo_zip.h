@@ -13,7 +13,7 @@
 
 struct zip;
 
-namespace cli {
+namespace archive {
 
 class ArquivoZip {
  public:
@@ -48,4 +48,4 @@ class ArquivoZip {
   std::string erroLeitura_;  // the reader's own message, kept past libzip's
 };
 
-}  // namespace cli
+}  // namespace archive

@@ -1,4 +1,4 @@
-#include "cli/arquivo_zip.h"
+#include "archive/arquivo_zip.h"
 
 #include <zip.h>
 
@@ -9,7 +9,7 @@
 #include <exception>
 #include <utility>
 
-namespace cli {
+namespace archive {
 
 struct ArquivoZip::Fonte {
   ArquivoZip* dono;
@@ -137,4 +137,4 @@ bool ArquivoZip::Fechar(std::string& erro) {
   return false;
 }
 
-}  // namespace cli
+}  // namespace archive
