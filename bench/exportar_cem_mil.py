@@ -19,18 +19,11 @@ import sys
 import tempfile
 import time
 
+from grade_milhao import ambiente_cli, mariadb  # the server of the environment
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODELO = "42220575277525000178550030000292481295366801"
 FIXTURE = os.path.join(ROOT, "tests/data/nfe", MODELO + "-procNFe.xml")
-
-
-def mariadb(args, banco=None):
-    cmd = ["mariadb", "--no-defaults", "--local-infile=1", "-h", os.environ["QUELTRA_DB_HOST"],
-           "-P", os.environ["QUELTRA_DB_PORT"], "-u", os.environ.get("QUELTRA_DB_USER", "root"),
-           "-p" + os.environ["QUELTRA_DB_PASSWORD"]]
-    if banco:
-        cmd.append(banco)
-    return subprocess.run(cmd + args, check=True, capture_output=True, text=True)
 
 
 def chave(i):
@@ -103,13 +96,7 @@ def main():
     banco = "queltra_bench_exportar"
     trabalho = tempfile.mkdtemp(prefix="queltra-exportar-")
     try:
-        with open(os.path.join(trabalho, "sys.txt"), "w") as f:
-            f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
-        with open(os.path.join(trabalho, "banco.txt"), "w") as f:
-            f.write(banco + "\n")
-        env = dict(os.environ, QUELTRA_BKP=trabalho,
-                   QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
-                   QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+        env = ambiente_cli(trabalho, banco)
         for n in tamanhos:
             medir(cli, n, trabalho, env, banco)
     finally:
