@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -187,6 +188,77 @@ TEST_F(SelecaoJanela, ARowThatIsNoInvoiceStaysOutOfThePrintAndIsReported) {
   EXPECT_EQ(dialogos_.caixas[0].texto,
             QStringLiteral("1 nota(s) não puderam ser lidas e ficaram fora da impressão:\n") + k47428 +
                 ": o XML guardado não tem NF-e");
+}
+
+TEST_F(SelecaoJanela, SelectedRowsExportToAFolderOrAZipByteForByte) {
+  ImportarQuatro();
+  Abrir();
+  Selecionar({kFornos, k1687});
+  auto armazenado = [](const char* chave) {
+    QSqlQuery consulta(Db());
+    consulta.prepare("SELECT ArqXML FROM CadXML WHERE Chave = ?");
+    consulta.addBindValue(QString::fromLatin1(chave));
+    EXPECT_TRUE(consulta.exec() && consulta.next());
+    return consulta.value(0).toByteArray();
+  };
+  auto ler = [](const QString& caminho) {
+    QFile arquivo(caminho);
+    EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    return arquivo.readAll();
+  };
+  QTemporaryDir saida;
+  ASSERT_TRUE(saida.isValid());
+
+  // Cancelled: nothing starts.
+  Botao("btnExportarSelecao")->click();
+  EXPECT_FALSE(janela_->TarefaEmAndamento());
+
+  const QString pasta = saida.filePath("xml");
+  dialogos_.respostaDestino = DestinoExportacao{pasta, false};
+  Botao("btnExportarSelecao")->click();
+  ASSERT_TRUE(EsperarTarefa());
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0], Mensagem(Icone::Informacao, ("Exportação para " + pasta.toStdString() +
+                                                              ": 2 exportada(s), 0 já existente(s), 0 com erro.")
+                                                                 .c_str()));
+  const QString arquivo1687 = pasta + "/" + k1687 + "-nfe.xml";
+  const QString arquivoFornos = pasta + "/" + kFornos + "-nfe.xml";
+  EXPECT_EQ(QDir(pasta).entryList(QDir::Files),
+            QStringList({QString(k1687) + "-nfe.xml", QString(kFornos) + "-nfe.xml"}));
+  EXPECT_EQ(ler(arquivo1687), armazenado(k1687));
+  EXPECT_EQ(ler(arquivoFornos), armazenado(kFornos));
+
+  // Someone's file of the same name is never replaced; the other is left as it is.
+  EscreverArquivo(arquivo1687, "outro conteúdo");
+  dialogos_.caixas.clear();
+  Botao("btnExportarSelecao")->click();
+  ASSERT_TRUE(EsperarTarefa());
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
+  EXPECT_TRUE(dialogos_.caixas[0].texto.startsWith("Exportação para " + pasta +
+                                                   ": 0 exportada(s), 1 já existente(s), 1 com erro.\n"))
+      << dialogos_.caixas[0].texto.toStdString();
+  EXPECT_TRUE(dialogos_.caixas[0].texto.contains(k1687));
+  EXPECT_EQ(ler(arquivo1687), "outro conteúdo");
+
+  const QString zip = saida.filePath("notas.zip");
+  dialogos_.respostaDestino = DestinoExportacao{zip, true};
+  dialogos_.caixas.clear();
+  Botao("btnExportarSelecao")->click();
+  ASSERT_TRUE(EsperarTarefa());
+  ASSERT_EQ(dialogos_.caixas.size(), 1u);
+  EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Mensagem);
+  QProcess lista;
+  lista.start("unzip", {"-Z1", zip});
+  ASSERT_TRUE(lista.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(lista.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QStringList({QString(k1687) + "-nfe.xml", QString(kFornos) + "-nfe.xml"}));
+  for (const char* chave : {k1687, kFornos}) {
+    QProcess leitura;
+    leitura.start("unzip", {"-p", zip, QString(chave) + "-nfe.xml"});
+    ASSERT_TRUE(leitura.waitForFinished(30000));
+    EXPECT_EQ(leitura.readAllStandardOutput(), armazenado(chave)) << chave;
+  }
 }
 
 TEST_F(SelecaoJanela, CheckingTheSignaturesOfTheSelectedRowsReportsEachRow) {
