@@ -125,6 +125,9 @@ namespace {
 // Rows of CadXML read in grid order before a name search looks the names up in their
 // index instead: a name most rows carry fills its page within them.
 constexpr int kJanelaDeNomes = 4096;
+// Rows of a name criterion that are read from the name's index without trying the
+// window first: a specific party's, which the window would not find.
+constexpr int kLinhasPoucas = 20000;
 // More names than this (a common word) are matched by LIKE alone: an IN list that
 // long costs the server more than it saves.
 constexpr std::size_t kMaxNomesPorBusca = 5000;
@@ -194,24 +197,37 @@ std::optional<std::vector<QString>> NomesDe(QSqlDatabase db, Papel papel,
   return nomes;
 }
 
-// A page of a search by part of a name, from CadNome: the names that contain it are
-// few next to the rows. First the rows that follow `apos` in grid order are read a
-// window's worth: a name most rows carry fills the page there, at the cost of the
-// window. Otherwise the rows are looked up by their names in the name's index, and by
-// whichever other criterion the server finds narrower; never by walking the grid's
-// order, which the window showed to be slow here.
-void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
-                       const std::optional<PosicaoGrade>& apos, int tamanho, PaginaGrade& pagina) {
-  const int limite = tamanho + 1;
-  NomesDaSelecao nomes;
-  nomes.emitente = NomesDe(db, Papel::Emitente, selecao.emitente);
-  nomes.destinatario = NomesDe(db, Papel::Destinatario, selecao.destinatario);
-  if ((nomes.emitente && nomes.emitente->empty()) || (nomes.destinatario && nomes.destinatario->empty())) {
-    pagina = {};
-    pagina.fim = true;
-    return;
-  }
+// True when a name criterion's names are on so few rows that reading them from the
+// name's index costs less than the window would: counted in the index alone, up to
+// a bound.
+bool PoucasLinhas(QSqlDatabase db, const SelecaoNotas& selecao, const NomesDaSelecao& nomes) {
+  const auto poucas = [&](const std::optional<QString>& texto, const std::optional<std::vector<QString>>& lista,
+                          bool emitente) {
+    if (!lista) return false;
+    SelecaoNotas so;
+    NomesDaSelecao soNomes;
+    (emitente ? so.emitente : so.destinatario) = texto;
+    (emitente ? soNomes.emitente : soNomes.destinatario) = lista;
+    const CondicaoSQL condicao = MontarCondicao(so, soNomes);
+    QSqlQuery consulta(db);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM CadXML WHERE 1 = 1%1 LIMIT %2) t")
+                              .arg(condicao.sql)
+                              .arg(kLinhasPoucas + 1)))
+      LancarErro(consulta);
+    for (const QVariant& valor : condicao.valores) consulta.addBindValue(valor);
+    if (!consulta.exec()) LancarErro(consulta);
+    const qlonglong linhas = consulta.next() ? consulta.value(0).toLongLong() : 0;
+    ConferirLeitura(consulta);
+    return linhas <= kLinhasPoucas;
+  };
+  return poucas(selecao.emitente, nomes.emitente, true) || poucas(selecao.destinatario, nomes.destinatario, false);
+}
 
+// The rows that follow `apos` in grid order, a window's worth, filtered.
+void LerJanela(QSqlDatabase db, const SelecaoNotas& selecao, const std::optional<PosicaoGrade>& apos,
+               int tamanho, PaginaGrade& pagina) {
+  const int limite = tamanho + 1;
   CondicaoSQL janela;
   AcrescentarPosicao(apos, janela);
   const CondicaoSQL condicao = MontarCondicao(selecao);
@@ -227,12 +243,36 @@ void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
   QSqlQuery consulta(db);
   if (!LerSelecao(consulta, sqlJanela, janela.valores + condicao.valores, tamanho, pagina))
     LancarErro(consulta);
-  // Only a full page is sure: a shorter one may have rows after the window.
-  if (!pagina.fim) return;
+}
+
+// A page of a search by part of a name, from CadNome: the names that contain it are
+// few next to the rows, and so, mostly, are the rows that carry them: those are read
+// from the name's index. When they are many, the rows that follow `apos` in grid
+// order are read first, a window's worth: a name most rows carry fills the page
+// there. Otherwise the rows are looked up by their names in the name's index, or by
+// whichever other criterion the server finds narrower; never by walking the grid's
+// order, which the window showed to be slow here.
+void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
+                       const std::optional<PosicaoGrade>& apos, int tamanho, PaginaGrade& pagina) {
+  const int limite = tamanho + 1;
+  NomesDaSelecao nomes;
+  nomes.emitente = NomesDe(db, Papel::Emitente, selecao.emitente);
+  nomes.destinatario = NomesDe(db, Papel::Destinatario, selecao.destinatario);
+  if ((nomes.emitente && nomes.emitente->empty()) || (nomes.destinatario && nomes.destinatario->empty())) {
+    pagina = {};
+    pagina.fim = true;
+    return;
+  }
+
+  QSqlQuery consulta(db);
+  if (!PoucasLinhas(db, selecao, nomes)) {
+    LerJanela(db, selecao, apos, tamanho, pagina);
+    // Only a full page is sure: a shorter one may have rows after the window.
+    if (!pagina.fim) return;
+  }
 
   CondicaoSQL porIndice = MontarCondicao(selecao, nomes);
   AcrescentarPosicao(apos, porIndice);
-  consulta = QSqlQuery(db);
   if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota)"), porIndice.sql, limite),
                  porIndice.valores, tamanho, pagina))
     return;

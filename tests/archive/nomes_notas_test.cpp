@@ -191,37 +191,32 @@ TEST_F(NomesNotasTest, ANameMatchesTheRowsWhoseOwnNameContainsItWithOrWithoutThe
   EXPECT_TRUE(NomesProntos(Db()));
 }
 
-// A name on most rows fills its page from the first rows in grid order; a rare one is
-// looked up in the name's index. Either way the pages hold every row once, in order.
+// A name on a few thousand rows is read from its index; one on most rows fills its
+// page from the first rows in grid order, or, for a page larger than those, from its
+// index too. Either way the pages hold every row once, in order.
 TEST_F(NomesNotasTest, PagesOfACommonAndOfARareNameWalkEveryRowOnceInOrder) {
-  // More rows than the search reads in grid order before it turns to the index, the
-  // rare name's on the last numbers.
+  // More rows of the common name than the search counts before reading the first
+  // rows in grid order; the rare name's spread among them; numbers repeated.
   Executar(Db(),
            "INSERT INTO CadXML (Chave, ArqXML, NumNota, EmitCNPJ, EmitNome, DestDoc, DestNome) "
-           "SELECT CONCAT('M', seq), 'xml', 1000 + seq % 3000, CONCAT('9', seq % 7), "
+           "SELECT CONCAT('M', seq), 'xml', 1000 + seq % 9000, CONCAT('9', seq % 7), "
            "IF(seq % 997 = 0, 'RARA DISTRIBUIDORA', CONCAT('EMPRESA COMUM ', seq % 7)), '1', 'X' "
-           "FROM seq_1_to_6000");
+           "FROM seq_1_to_24000");
   ASSERT_TRUE(NomesProntos(Db()));
-  struct Caso {
-    const char* nome;
-    const char* texto;
-    qlonglong linhas;
-  };
-  const Caso casos[] = {{"common", "comum", 6000 - 6000 / 997}, {"rare", "rara", 6000 / 997}};
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nome);
+  const std::pair<const char*, qlonglong> casos[] = {{"comum", 24000 - 24000 / 997}, {"rara", 24000 / 997}};
+  for (const auto& [texto, linhas] : casos) {
+    SCOPED_TRACE(texto);
     SelecaoNotas selecao;
-    selecao.emitente = QString::fromUtf8(caso.texto);
-    // The grid's order, as the same criterion without the names table gives it.
+    selecao.emitente = QString::fromUtf8(texto);
+    // The grid's order, as the plain criterion gives it.
     QSqlQuery esperado(Db());
-    ASSERT_TRUE(esperado.prepare(
-        "SELECT Chave FROM CadXML WHERE EmitNome LIKE ? ORDER BY NumNota, CodXML"));
-    esperado.addBindValue(QStringLiteral("%") + QString::fromUtf8(caso.texto) + QStringLiteral("%"));
+    ASSERT_TRUE(esperado.prepare("SELECT Chave FROM CadXML WHERE EmitNome LIKE ? ORDER BY NumNota, CodXML"));
+    esperado.addBindValue(QStringLiteral("%") + QString::fromUtf8(texto) + QStringLiteral("%"));
     ASSERT_TRUE(esperado.exec());
     std::vector<std::string> ordem;
     while (esperado.next()) ordem.push_back(esperado.value(0).toString().toStdString());
-    ASSERT_EQ(static_cast<qlonglong>(ordem.size()), caso.linhas);
-    for (const int tamanho : {256, 1000, 7000}) {
+    ASSERT_EQ(static_cast<qlonglong>(ordem.size()), linhas);
+    for (const int tamanho : {256, 5000}) {
       SCOPED_TRACE(tamanho);
       EXPECT_EQ(Todas(selecao, tamanho), ordem);
     }
