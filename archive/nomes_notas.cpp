@@ -26,13 +26,16 @@ constexpr const char* kGatilhoInsercao = "CadXML_NomesIns";
 constexpr const char* kGatilhoAlteracao = "CadXML_NomesAlt";
 
 // Same body for both: an UPDATE that leaves the names alone adds nothing. IGNORE
-// because the name is usually there already.
+// because the name is usually there already. A CadNome dropped by hand must not make
+// every write to CadXML fail: its marker row went with it, so searches do without it
+// until the next start makes it again and reads every row's names.
 QString CriarGatilho(const char* nome, const char* evento) {
   return QStringLiteral(
-             "CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON CadXML FOR EACH ROW "
+             "CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON CadXML FOR EACH ROW BEGIN "
+             "DECLARE CONTINUE HANDLER FOR SQLSTATE '42S02' BEGIN END; "
              "INSERT IGNORE INTO CadNome (Papel, Nome) "
              "SELECT 'E', NEW.EmitNome FROM DUAL WHERE NEW.EmitNome IS NOT NULL "
-             "UNION ALL SELECT 'D', NEW.DestNome FROM DUAL WHERE NEW.DestNome IS NOT NULL")
+             "UNION ALL SELECT 'D', NEW.DestNome FROM DUAL WHERE NEW.DestNome IS NOT NULL; END")
       .arg(QLatin1String(nome), QLatin1String(evento));
 }
 

@@ -281,5 +281,21 @@ TEST_F(MigracaoColunasTest, NamesOfARowFilledLaterReachTheTable) {
             std::vector<QString>{QString::fromUtf8(nota.emitNome)});
 }
 
+// Dropping CadNome by hand leaves imports working; searches do without it until the
+// next start makes it again with every row's names.
+TEST_F(MigracaoColunasTest, ADroppedNamesTableNeverFailsAnImport) {
+  PrepararTabela(Db());
+  Executar(Db(), "DROP TABLE CadNome");
+  std::vector<std::string> arquivos;
+  for (const Esperado& nota : kNotas) arquivos.push_back((kFixtures / nota.arquivo).string());
+  const ResultadoImportacao resultado = Importar(kNome, arquivos);
+  ASSERT_TRUE(resultado.Sucesso()) << (resultado.falhas.empty() ? "" : resultado.falhas[0].motivo);
+  EXPECT_EQ(resultado.importadas, static_cast<int>(std::size(kNotas)));
+  EXPECT_FALSE(NomesProntos(Db()));
+  EXPECT_TRUE(VerificarTabela(Db()).nomes);
+  PrepararTabela(Db());
+  ConferirNomes();
+}
+
 }  // namespace
 }  // namespace archive
