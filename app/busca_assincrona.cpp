@@ -87,8 +87,8 @@ void BuscaAssincrona::Ler(const std::shared_ptr<Estado>& estado,
       archive::AbrirConexao(estado->config, estado->nomeConexao, estado->parada);
     }
     auto pagina = std::make_shared<archive::PaginaGrade>(
-        archive::LerPagina(QSqlDatabase::database(estado->nomeConexao, false), pedido.filtro,
-                           pedido.apos, pedido.tamanho));
+        archive::LerPaginaGrade(QSqlDatabase::database(estado->nomeConexao, false),
+                                pedido.filtro, pedido.criterios, pedido.apos, pedido.tamanho));
     // Copies of the callbacks travel with the answer: the worker may be gone by the
     // time the window's thread runs it.
     QMetaObject::invokeMethod(

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace app {
 
@@ -62,6 +67,49 @@ std::optional<QString> DialogosPadrao::EscolherPasta(QWidget* pai, const QString
     return std::nullopt;
   }
   return QDir::toNativeSeparators(dialogo.selectedFiles().first());
+}
+
+std::optional<DestinoExportacao> DialogosPadrao::EscolherDestinoExportacao(QWidget* pai,
+                                                                          const QString& inicio) {
+  QMessageBox caixa(QMessageBox::Question, kTitulo,
+                    QStringLiteral("Exportar o XML das notas selecionadas para:"),
+                    QMessageBox::NoButton, pai);
+  QPushButton* pasta = caixa.addButton(QStringLiteral("Uma &pasta…"), QMessageBox::AcceptRole);
+  QPushButton* zip = caixa.addButton(QStringLiteral("Um arquivo &zip…"), QMessageBox::AcceptRole);
+  caixa.addButton(QMessageBox::Cancel);
+  caixa.setDefaultButton(pasta);
+  caixa.exec();
+  if (caixa.clickedButton() == pasta) {
+    if (std::optional<QString> escolhida = EscolherPasta(pai, inicio)) {
+      return DestinoExportacao{*escolhida, false};
+    }
+    return std::nullopt;
+  }
+  if (caixa.clickedButton() != zip) return std::nullopt;
+  // An existing zip is never replaced (the export says so): the dialog need not ask.
+  QString arquivo = QFileDialog::getSaveFileName(
+      pai, QStringLiteral("Exportar para o arquivo zip"), inicio,
+      QStringLiteral("Arquivo zip (*.zip)"), nullptr, QFileDialog::DontConfirmOverwrite);
+  if (arquivo.isEmpty()) return std::nullopt;
+  if (!arquivo.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".zip");
+  return DestinoExportacao{QDir::toNativeSeparators(arquivo), true};
+}
+
+void DialogosPadrao::Relatorio(QWidget* pai, const QString& titulo, const QString& texto) {
+  QDialog dialogo(pai);
+  dialogo.setWindowTitle(titulo);
+  auto* caixaTexto = new QPlainTextEdit(texto, &dialogo);
+  caixaTexto->setReadOnly(true);
+  caixaTexto->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The report's indented lines line up in a fixed-width face.
+  caixaTexto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Close, &dialogo);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialogo);
+  layout->addWidget(caixaTexto);
+  layout->addWidget(botoes);
+  dialogo.resize(760, 420);
+  dialogo.exec();
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTableView>
@@ -29,11 +31,14 @@
 
 #include "app/busca_assincrona.h"
 #include "app/dialogos.h"
+#include "app/filtros_grade.h"
 #include "app/grade_indicador.h"
 #include "app/importacao_assincrona.h"
 #include "app/inicio_assincrono.h"
 #include "app/leitura_xml_assincrona.h"
 #include "app/rolagem_no_fim.h"
+#include "app/tarefa_assincrona.h"
+#include "app/trabalhos_selecao.h"
 #include "app/trabalhador.h"
 #include "app/validador_maiusculas.h"
 #include "archive/conexao.h"
@@ -53,6 +58,8 @@ constexpr int kAlturaJanela = 475;
 constexpr int kAlturaMemo1 = 3;
 constexpr int kAlturaGauge = 17;
 constexpr int kAlturaGrade = 233;
+// The filter row under the search edit takes its height from the grid's.
+constexpr int kAlturaFiltros = 24;
 constexpr int kLarguraLista = 912;
 
 QFont Tahoma(bool negrito) {
@@ -70,6 +77,28 @@ QFont Tahoma(bool negrito) {
   return fonte;
 }
 
+// Preparing a DANFE of hundreds of items takes a moment before the preview opens: the
+// busy cursor shows until the preview's own event loop first runs, or until printing
+// ends when it failed or had nothing to show.
+class CursorAtePrevia {
+ public:
+  explicit CursorAtePrevia(QObject* contexto) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, contexto, [ocupado = ocupado_] { Liberar(*ocupado); });
+  }
+  ~CursorAtePrevia() { Liberar(*ocupado_); }
+  CursorAtePrevia(const CursorAtePrevia&) = delete;
+  CursorAtePrevia& operator=(const CursorAtePrevia&) = delete;
+
+ private:
+  static void Liberar(bool& ocupado) {
+    if (!ocupado) return;
+    ocupado = false;
+    QGuiApplication::restoreOverrideCursor();
+  }
+  std::shared_ptr<bool> ocupado_ = std::make_shared<bool>(true);
+};
+
 QString NovoSufixoConexao() {
   static std::atomic<int> contador{0};
   return QString::number(++contador);
@@ -85,6 +114,7 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
   conexaoBusca_ = QStringLiteral("busca_") + sufixo;
   conexaoImportacao_ = QStringLiteral("importacao_") + sufixo;
   conexaoXML_ = QStringLiteral("xml_") + sufixo;
+  conexaoTarefa_ = QStringLiteral("tarefa_") + sufixo;
   danfe::AplicarValoresDaJanela(DANFe1);
   DANFe1.DefinirVexaNFe(&VexaNFe1);
   CriarControles();
@@ -93,10 +123,12 @@ TForm1::TForm1(OpcoesJanela opcoes, QWidget* parent) : QWidget(parent), opcoes_(
 TForm1::~TForm1() {
   // The workers first, all at once: their waits at the server end together instead of
   // one after another, and none holds the window past the deadline.
-  Trabalhador::Encerrar({leituraXML_ ? leituraXML_->Trabalho() : nullptr,
+  Trabalhador::Encerrar({tarefa_ ? tarefa_->Trabalho() : nullptr,
+                         leituraXML_ ? leituraXML_->Trabalho() : nullptr,
                          inicio_ ? inicio_->Trabalho() : nullptr,
                          importacao_ ? importacao_->Trabalho() : nullptr,
                          busca_ ? busca_->Trabalho() : nullptr});
+  tarefa_.reset();
   leituraXML_.reset();
   inicio_.reset();
   importacao_.reset();
@@ -183,6 +215,24 @@ void TForm1::CriarControles() {
   Edit1->setValidator(new ValidadorMaiusculas(Edit1));
   ligar(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
 
+  filtros_ = std::make_unique<FiltrosGrade>(this, [this] { Tratar([this] { FiltrosMudaram(); }); });
+
+  // What is done with the selected rows; the grid's context menu offers the same.
+  auto botao = [&](const char* nome, const QString& texto, int x, void (TForm1::*manipulador)()) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(x, 90, std::max(100, b->sizeHint().width()), 25);
+    b->setEnabled(false);
+    ligar(b, &QPushButton::clicked, manipulador);
+    return b;
+  };
+  btnImprimirSelecao = botao("btnImprimirSelecao", QStringLiteral("Imprimir DANFE"), 8,
+                             &TForm1::ImprimirSelecaoClick);
+  btnExportarSelecao = botao("btnExportarSelecao", QStringLiteral("Exportar XML…"),
+                             btnImprimirSelecao->geometry().right() + 5, &TForm1::ExportarSelecaoClick);
+  btnVerificarSelecao = botao("btnVerificarSelecao", QStringLiteral("Verificar assinatura"),
+                              btnExportarSelecao->geometry().right() + 5, &TForm1::VerificarSelecaoClick);
+
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   modelo_ = new archive::ModeloGrade(
@@ -192,13 +242,24 @@ void TForm1::CriarControles() {
   // does not move the scroll bar because it is at its end already.
   new RolagemNoFim(DBGrid1);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setTabKeyNavigation(false);  // Tab leaves the grid for the next control
   DBGrid1->setWordWrap(false);
   DBGrid1->setShowGrid(false);  // column lines only, drawn by the delegate
   DBGrid1->setItemDelegate(new DelegadoLinhasColuna(DBGrid1));
   ligar(DBGrid1, &QTableView::doubleClicked, &TForm1::DBGrid1DblClick);
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { AtualizarAcoesSelecao(); });
+  // A new search empties the selection without a selectionChanged.
+  connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { AtualizarAcoesSelecao(); });
+  DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (QPushButton* b : {btnImprimirSelecao, btnExportarSelecao, btnVerificarSelecao}) {
+    auto* acao = new QAction(b->text(), DBGrid1);
+    acao->setEnabled(false);
+    connect(acao, &QAction::triggered, b, &QPushButton::click);
+    DBGrid1->addAction(acao);
+  }
   DBGrid1->installEventFilter(this);  // Enter on a row (eventFilter)
   QHeaderView* titulos = DBGrid1->horizontalHeader();
   titulos->setFont(Tahoma(false));
@@ -261,7 +322,7 @@ void TForm1::CriarControles() {
   lblSituacao = new QLabel(this);
   lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
   lblSituacao->setFont(Tahoma(true));
-  lblSituacao->setGeometry(8, 100, 353, 60);
+  lblSituacao->setGeometry(8, 119, 353, 58);
   lblSituacao->setWordWrap(true);
   lblSituacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblSituacao->setVisible(false);
@@ -275,8 +336,12 @@ void TForm1::CriarControles() {
   QWidget::setTabOrder(Button1, Button2);
   QWidget::setTabOrder(Button2, Memo1);
   QWidget::setTabOrder(Memo1, Button3);
-  QWidget::setTabOrder(Button3, DBGrid1);
+  QWidget::setTabOrder(Button3, btnImprimirSelecao);
+  QWidget::setTabOrder(btnImprimirSelecao, btnExportarSelecao);
+  QWidget::setTabOrder(btnExportarSelecao, btnVerificarSelecao);
+  QWidget::setTabOrder(btnVerificarSelecao, DBGrid1);
   QWidget::setTabOrder(DBGrid1, Edit1);
+  filtros_->OrdemDeTab(Edit1);
 }
 
 void TForm1::resizeEvent(QResizeEvent* evento) {
@@ -291,9 +356,10 @@ void TForm1::resizeEvent(QResizeEvent* evento) {
   base -= kAlturaMemo1;
   Gauge1->setGeometry(0, base - kAlturaGauge, largura, kAlturaGauge);
   base -= kAlturaGauge;
-  const int alturaGrade = kAlturaGrade + std::max(0, height() - kAlturaJanela);
+  const int alturaGrade = kAlturaGrade - kAlturaFiltros + std::max(0, height() - kAlturaJanela);
   DBGrid1->setGeometry(0, base - alturaGrade, largura, alturaGrade);
   base -= alturaGrade;
+  filtros_->Posicionar(8, base - kAlturaFiltros, 353, 21);
   const int larguraLista = kLarguraLista + std::max(0, largura - kLarguraJanela);
   memLista->setGeometry(largura - larguraLista, 0, larguraLista, std::max(base, 0));
 }
@@ -435,6 +501,22 @@ void TForm1::GarantirTrabalhadores() {
   if (!importacao_) {
     importacao_ = std::make_unique<ImportacaoAssincrona>(this, *config_, conexaoImportacao_);
   }
+  if (!tarefa_) {
+    tarefa_ = std::make_unique<TarefaAssincrona>(
+        this, *config_, conexaoTarefa_,
+        [this](std::int64_t feitas, std::int64_t total) {
+          // An import running meanwhile keeps the gauge.
+          if (ImportacaoEmAndamento()) return;
+          const int escala = total > 1'000'000'000 ? 1000 : 1;  // the gauge counts in int
+          Gauge1->setRange(0, static_cast<int>(std::max<std::int64_t>(total / escala, 1)));
+          Gauge1->setValue(static_cast<int>(feitas / escala));
+        },
+        [this](const QString& erro) {
+          MostrarResultado(QString());
+          AtualizarAcoesSelecao();
+          dialogos_->Erro(this, erro);
+        });
+  }
   if (!leituraXML_) {
     leituraXML_ = std::make_unique<LeituraXMLAssincrona>(
         this, *config_, conexaoXML_,
@@ -477,22 +559,7 @@ void TForm1::MostrarLeituraXML(bool lendo) {
 void TForm1::ImprimirXML(const std::optional<QByteArray>& xml) {
   Tratar([&] {
     if (!xml) return;  // the row was deleted meanwhile
-    // Preparing a DANFE of hundreds of items takes a moment before the preview opens:
-    // the busy cursor shows until the preview's own event loop first runs (or until
-    // printing ends, when it failed or had nothing to show).
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto ocupado = std::make_shared<bool>(true);
-    auto liberar = [ocupado] {
-      if (!*ocupado) return;
-      *ocupado = false;
-      QGuiApplication::restoreOverrideCursor();
-    };
-    QTimer::singleShot(0, this, liberar);
-    struct AoSair {
-      std::function<void()> acao;
-      ~AoSair() { acao(); }
-    } aoSair{liberar};
-
+    const CursorAtePrevia cursor(this);
     VexaNFe1.Notas.Clear();
     if (!VexaNFe1.Notas.CarregarDeTexto(
             std::string_view(xml->constData(), static_cast<std::size_t>(xml->size())))) {
@@ -649,7 +716,136 @@ void TForm1::Edit1Change() {
 
 void TForm1::BuscarNaGrade(const archive::Filtro& filtro) {
   GarantirTrabalhadores();
-  modelo_->Buscar(filtro);
+  modelo_->Buscar(filtro, filtros_->Criterios());
+}
+
+void TForm1::FiltrosMudaram() {
+  // Searched once connected (ConcluirInicio).
+  if (estadoInicio_ == Inicio::Conectando) return;
+  BuscarNaGrade(buscaDigitada_ ? archive::Filtro(Edit1->text()) : std::nullopt);
+}
+
+std::vector<int> TForm1::LinhasSelecionadas() const {
+  std::vector<int> linhas;
+  for (const QModelIndex& indice : DBGrid1->selectionModel()->selectedRows()) {
+    linhas.push_back(indice.row());
+  }
+  std::sort(linhas.begin(), linhas.end());
+  return linhas;
+}
+
+bool TForm1::TarefaEmAndamento() const { return tarefa_ && tarefa_->EmAndamento(); }
+
+void TForm1::AtualizarAcoesSelecao() {
+  const bool pode = DBGrid1->selectionModel()->hasSelection() && !TarefaEmAndamento();
+  for (QPushButton* b : {btnImprimirSelecao, btnExportarSelecao, btnVerificarSelecao}) {
+    b->setEnabled(pode);
+  }
+  for (QAction* acao : DBGrid1->actions()) acao->setEnabled(pode);
+}
+
+void TForm1::MostrarResultado(const QString& texto) {
+  lblSituacao->setText(texto);
+  lblSituacao->setToolTip(QString());
+  lblSituacao->setVisible(!texto.isEmpty());
+  avisosDanfeVisiveis_ = false;
+}
+
+void TForm1::IniciarTarefa(const QString& texto, TarefaAssincrona::Corpo corpo) {
+  MostrarResultado(texto);
+  if (!ImportacaoEmAndamento()) {
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+  }
+  tarefa_->Iniciar([this, corpo = std::move(corpo)](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                                                    const std::atomic<bool>& parar) -> std::function<void()> {
+    std::function<void()> concluir = corpo(std::move(db), avancar, parar);
+    return [this, concluir = std::move(concluir)] {
+      AtualizarAcoesSelecao();
+      if (concluir) concluir();
+    };
+  });
+  AtualizarAcoesSelecao();
+}
+
+void TForm1::ImprimirSelecaoClick() {
+  const std::vector<int> linhas = LinhasSelecionadas();
+  if (linhas.empty() || TarefaEmAndamento()) return;
+  GarantirTrabalhadores();
+  std::vector<std::int64_t> codigos;
+  QStringList chaves;
+  for (const int linha : linhas) {
+    codigos.push_back(modelo_->CodXML(linha));
+    chaves << modelo_->Chave(linha).toString();
+  }
+  IniciarTarefa(QStringLiteral("Lendo %L1 nota(s) para imprimir…").arg(codigos.size()),
+                [this, codigos, chaves](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                                        const std::atomic<bool>& parar) -> std::function<void()> {
+                  auto xmls = std::make_shared<std::vector<QByteArray>>(
+                      LerXMLsDaSelecao(std::move(db), codigos, avancar, parar));
+                  return [this, xmls, chaves] { ImprimirXMLs(*xmls, chaves); };
+                });
+}
+
+void TForm1::ImprimirXMLs(const std::vector<QByteArray>& xmls, const QStringList& chaves) {
+  MostrarResultado(QString());
+  Tratar([&] {
+    const CursorAtePrevia cursor(this);
+    VexaNFe1.Notas.Clear();
+    QStringList falhas;
+    for (std::size_t i = 0; i < xmls.size(); ++i) {
+      const QByteArray& xml = xmls[i];
+      if (xml.isNull()) continue;  // deleted meanwhile
+      const int antes = VexaNFe1.Notas.Count();
+      QString falha;
+      try {
+        VexaNFe1.Notas.CarregarDeTexto(std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
+        if (VexaNFe1.Notas.Count() == antes) falha = QStringLiteral("o XML guardado não tem NF-e");
+      } catch (const std::exception& erro) {
+        // A row that cannot be read stays out; the others are still printed.
+        while (VexaNFe1.Notas.Count() > antes) VexaNFe1.Notas.Delete(VexaNFe1.Notas.Count() - 1);
+        falha = QString::fromUtf8(erro.what());
+      }
+      if (!falha.isEmpty()) falhas << chaves.value(static_cast<qsizetype>(i)) + QStringLiteral(": ") + falha;
+    }
+    // One job for them all: one preview, each invoice's pages numbered from its own
+    // first page.
+    if (VexaNFe1.Notas.Count() > 0) DANFe1.Imprimir(nullptr);
+    MostrarAvisosDANFE();
+    if (!falhas.isEmpty()) {
+      dialogos_->Erro(this, QStringLiteral("%1 nota(s) não puderam ser lidas e ficaram fora da impressão:\n%2")
+                                .arg(falhas.size())
+                                .arg(falhas.join(QLatin1Char('\n'))));
+    }
+  });
+}
+
+void TForm1::VerificarSelecaoClick() {
+  const std::vector<int> linhas = LinhasSelecionadas();
+  if (linhas.empty() || TarefaEmAndamento()) return;
+  GarantirTrabalhadores();
+  std::vector<LinhaSelecionada> selecao;
+  for (const int linha : linhas) {
+    selecao.push_back({modelo_->CodXML(linha), modelo_->Chave(linha).toString()});
+  }
+  IniciarTarefa(QStringLiteral("Verificando a assinatura de %L1 nota(s)…").arg(selecao.size()),
+                [this, selecao](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                                const std::atomic<bool>& parar) -> std::function<void()> {
+                  auto resultado = std::make_shared<VerificacaoDaSelecao>(
+                      VerificarSelecao(std::move(db), selecao, avancar, parar));
+                  return [this, resultado] {
+                    const VerificacaoDaSelecao& r = *resultado;
+                    QString resumo = QStringLiteral("Assinaturas: %L1 válida(s), %L2 inválida(s), %L3 sem assinatura")
+                                         .arg(r.validas)
+                                         .arg(r.invalidas)
+                                         .arg(r.semAssinatura);
+                    if (r.naoVerificadas > 0) resumo += QStringLiteral(", %L1 não verificada(s)").arg(r.naoVerificadas);
+                    resumo += QStringLiteral(". A cadeia do certificado não é verificada.");
+                    MostrarResultado(resumo);
+                    dialogos_->Relatorio(this, QStringLiteral("Verificação de assinatura"),
+                                         resumo + QStringLiteral("\n\n") + r.relatorio);
+                  };
+                });
 }
 
 }  // namespace app

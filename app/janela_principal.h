@@ -3,7 +3,9 @@
 // the user types. It wires controls to archive/ and shows messages; it holds no SQL.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tarefa_assincrona.h"
 #include "archive/busca.h"
 #include "archive/configuracao.h"
 #include "archive/importador.h"
@@ -31,6 +34,7 @@ namespace app {
 
 class BuscaAssincrona;
 class Dialogos;
+class FiltrosGrade;
 class ImportacaoAssincrona;
 class InicioAssincrono;
 class LeituraXMLAssincrona;
@@ -77,10 +81,18 @@ class TForm1 : public QWidget {
   // Prints the grid's current row (the first when none is current): its stored XML is
   // read on a worker, then loaded into VexaNFe1 and shown in the DANFE preview.
   void DBGrid1DblClick();
+  // The selected rows (Ctrl and Shift as usual), in grid order: their DANFEs as one
+  // preview job, their XML written to a folder or zip, their signatures checked. Each
+  // reads and writes on a worker, the gauge showing how far it got.
+  void ImprimirSelecaoClick();
+  void ExportarSelecaoClick();
+  void VerificarSelecaoClick();
 
   bool ImportacaoEmAndamento() const;
   // True while the grid waits for the answer of a search, refresh or next page.
   bool BuscaPendente() const;
+  // True from a selection action's start until its result is shown.
+  bool TarefaEmAndamento() const;
 
  Q_SIGNALS:
   // The connection box was closed: the program is to end.
@@ -103,12 +115,23 @@ class TForm1 : public QWidget {
   void RestaurarPreferencias();
   void GuardarPreferencias() const;
   std::vector<std::string> LinhasDaLista() const;
+  // Searches `filtro` among the rows the filter row selects.
   void BuscarNaGrade(const archive::Filtro& filtro);
+  void FiltrosMudaram();
+  std::vector<int> LinhasSelecionadas() const;
+  void AtualizarAcoesSelecao();
+  // Runs `corpo` on the selection worker, saying `texto` in the status line.
+  void IniciarTarefa(const QString& texto, TarefaAssincrona::Corpo corpo);
+  // Prints the invoices of `xmls` (the rows of `chaves`) as one job; a null entry (a
+  // deleted row) is skipped, one that holds no readable invoice is reported.
+  void ImprimirXMLs(const std::vector<QByteArray>& xmls, const QStringList& chaves);
   void PedirPagina(const archive::PedidoPagina& pedido);
   void ConcluirInicio(const std::optional<QString>& erroConexao);
   void ConcluirImportacao(const archive::ResultadoImportacao& resultado);
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
+  // The status line alone, the gauge left as the last task left it.
+  void MostrarResultado(const QString& texto);
   void ImprimirXML(const std::optional<QByteArray>& xml);
   // Says in the status line what the last DANFE changed or left out (after its preview).
   void MostrarAvisosDANFE();
@@ -122,6 +145,7 @@ class TForm1 : public QWidget {
   QString conexaoBusca_;
   QString conexaoImportacao_;
   QString conexaoXML_;
+  QString conexaoTarefa_;
   Inicio estadoInicio_ = Inicio::Pronto;
   std::optional<archive::ConfiguracaoBanco> config_;  // set once connected
   archive::ModeloGrade* modelo_ = nullptr;
@@ -142,6 +166,11 @@ class TForm1 : public QWidget {
   QPlainTextEdit* memLista = nullptr;
   QLabel* Label3 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  std::unique_ptr<FiltrosGrade> filtros_;
+  QPushButton* btnImprimirSelecao = nullptr;
+  QPushButton* btnExportarSelecao = nullptr;
+  QPushButton* btnVerificarSelecao = nullptr;
+  QString pastaExportacao_;  // where the last export went, offered for the next
   QTableView* DBGrid1 = nullptr;
   QProgressBar* Gauge1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -155,6 +184,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<ImportacaoAssincrona> importacao_;
   std::unique_ptr<InicioAssincrono> inicio_;
   std::unique_ptr<LeituraXMLAssincrona> leituraXML_;
+  std::unique_ptr<TarefaAssincrona> tarefa_;
 };
 
 }  // namespace app

@@ -306,6 +306,14 @@ PaginaGrade LerPaginaSelecao(QSqlDatabase db, const SelecaoNotas& selecao,
   return pagina;
 }
 
+PaginaGrade LerPaginaGrade(QSqlDatabase db, const Filtro& filtro, const SelecaoNotas& criterios,
+                           const std::optional<PosicaoGrade>& apos, int tamanho) {
+  if (criterios.Vazia()) return LerPagina(std::move(db), filtro, apos, tamanho);
+  SelecaoNotas selecao = criterios;
+  selecao.texto = filtro;
+  return LerPaginaSelecao(std::move(db), selecao, apos, tamanho);
+}
+
 PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho) {
   return LerPagina(QSqlDatabase::database(nomeConexao, false), filtro, std::nullopt, tamanho);
 }

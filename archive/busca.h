@@ -50,6 +50,12 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
 PaginaGrade LerPaginaSelecao(QSqlDatabase db, const SelecaoNotas& selecao,
                              const std::optional<PosicaoGrade>& apos, int tamanho);
 
+// A page of the grid: the search text alone reads as LerPagina does; with the
+// window's filter row (issuer, recipient, dates) the text becomes one more criterion
+// of `criterios`, read as LerPaginaSelecao does.
+PaginaGrade LerPaginaGrade(QSqlDatabase db, const Filtro& filtro, const SelecaoNotas& criterios,
+                           const std::optional<PosicaoGrade>& apos, int tamanho);
+
 // The first page of a search on the connection named `nomeConexao` (opened on the
 // calling thread): what a worker runs before handing the page to the model.
 PaginaGrade BuscarPrimeiraPagina(const QString& nomeConexao, const Filtro& filtro, int tamanho);

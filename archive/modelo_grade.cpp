@@ -64,12 +64,14 @@ void ModeloGrade::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent) || linhas_.empty()) return;
   const LinhaGrade& ultima = linhas_.back();
   continuando_ = true;
-  pedir_({bilheteLinhas_, filtro_, PosicaoGrade{ultima.numNota, ultima.codXML}, kTamanhoPagina});
+  pedir_({bilheteLinhas_, filtro_, criterios_, PosicaoGrade{ultima.numNota, ultima.codXML},
+          kTamanhoPagina});
 }
 
-void ModeloGrade::Buscar(const Filtro& filtro) {
+void ModeloGrade::Buscar(const Filtro& filtro, const SelecaoNotas& criterios) {
   filtroPedido_ = filtro;
-  pedir_({++bilhete_, filtro, std::nullopt, kTamanhoPagina});
+  criteriosPedido_ = criterios;
+  pedir_({++bilhete_, filtro, criterios, std::nullopt, kTamanhoPagina});
 }
 
 bool ModeloGrade::AplicarPagina(const PedidoPagina& pedido, PaginaGrade pagina) {
@@ -87,6 +89,7 @@ bool ModeloGrade::AplicarPagina(const PedidoPagina& pedido, PaginaGrade pagina) 
   bilheteRespondido_ = std::max(bilheteRespondido_, pedido.bilhete);
   if (pedido.bilhete != bilhete_) return false;
   filtro_ = pedido.filtro;
+  criterios_ = pedido.criterios;
   bilheteLinhas_ = pedido.bilhete;
   continuando_ = false;  // a next page of the rows replaced is stale now
   Substituir(std::move(pagina));
@@ -118,6 +121,10 @@ void ModeloGrade::Substituir(PaginaGrade pagina) {
 
 std::int64_t ModeloGrade::CodXML(int linha) const {
   return linhas_.at(static_cast<std::size_t>(linha)).codXML;
+}
+
+const QVariant& ModeloGrade::Chave(int linha) const {
+  return linhas_.at(static_cast<std::size_t>(linha)).chave;
 }
 
 }  // namespace archive

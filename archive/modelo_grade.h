@@ -23,6 +23,7 @@ namespace archive {
 struct PedidoPagina {
   std::uint64_t bilhete = 0;
   Filtro filtro;
+  SelecaoNotas criterios;  // the window's filter row; empty: the text alone
   std::optional<PosicaoGrade> apos;  // empty: the first page of a search or refresh
   int tamanho = 0;
   bool Continuacao() const { return apos.has_value(); }
@@ -50,13 +51,15 @@ class ModeloGrade : public QAbstractTableModel {
   // Asks for the page after the rows shown (of the search they belong to).
   void fetchMore(const QModelIndex& parent) override;
 
-  // Asks for the first page of `filtro`. The rows shown stay until it arrives, and a
-  // scroll meanwhile pages them on, not into the new search.
-  void Buscar(const Filtro& filtro);
+  // Asks for the first page of `filtro` among the rows `criterios` selects. The rows
+  // shown stay until it arrives, and a scroll meanwhile pages them on, not into the
+  // new search.
+  void Buscar(const Filtro& filtro, const SelecaoNotas& criterios = {});
   // The same search again from its start (after an import).
-  void Atualizar() { Buscar(filtroPedido_); }
+  void Atualizar() { Buscar(filtroPedido_, criteriosPedido_); }
   // The filter last asked for, shown or still being searched.
   const Filtro& FiltroAtual() const { return filtroPedido_; }
+  const SelecaoNotas& CriteriosAtuais() const { return criteriosPedido_; }
   // True while some request has not been answered.
   bool Pendente() const { return bilheteRespondido_ < bilhete_ || continuando_; }
 
@@ -72,6 +75,8 @@ class ModeloGrade : public QAbstractTableModel {
 
   // The CodXML of a shown row (for the double click that prints it).
   std::int64_t CodXML(int linha) const;
+  // The key of a shown row as stored (null in rows other programs wrote without one).
+  const QVariant& Chave(int linha) const;
 
  private:
   void Substituir(PaginaGrade pagina);
@@ -79,6 +84,7 @@ class ModeloGrade : public QAbstractTableModel {
   Pedir pedir_;
   Filtro filtro_;        // of the rows shown: later pages continue them
   Filtro filtroPedido_;  // the latest asked for; becomes filtro_ when its page arrives
+  SelecaoNotas criterios_, criteriosPedido_;  // as filtro_ and filtroPedido_
   std::vector<LinhaGrade> linhas_;
   bool fim_ = true;
   std::uint64_t bilhete_ = 0;            // of the latest first page asked for

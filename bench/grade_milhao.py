@@ -29,19 +29,26 @@ def mariadb(args, banco=None):
     return subprocess.run(cmd + args, check=True, capture_output=True, text=True)
 
 
+def ambiente_cli(pasta, banco):
+    """Writes the configuration queltra-cli reads (sys.txt, banco.txt) into pasta, for
+    database banco on the server of the environment; returns the environment to run
+    queltra-cli with."""
+    with open(os.path.join(pasta, "sys.txt"), "w") as f:
+        f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
+    with open(os.path.join(pasta, "banco.txt"), "w") as f:
+        f.write(banco + "\n")
+    return dict(os.environ, QUELTRA_BKP=pasta,
+                QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
+                QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+
+
 def main():
     cli = os.path.abspath(sys.argv[1])
     n = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
     busca = sys.argv[3] if len(sys.argv) > 3 else "12345"
     banco = "queltra_bench_grade"
     with tempfile.TemporaryDirectory(prefix="queltra-grade-") as trabalho:
-        with open(os.path.join(trabalho, "sys.txt"), "w") as f:
-            f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
-        with open(os.path.join(trabalho, "banco.txt"), "w") as f:
-            f.write(banco + "\n")
-        env = dict(os.environ, QUELTRA_BKP=trabalho,
-                   QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
-                   QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+        env = ambiente_cli(trabalho, banco)
 
         def buscar(args):
             inicio = time.monotonic()

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "cli/ajuda.h"
+#include "cli/argumentos_notas.h"
 #include "cli/impressao.h"
 #include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
+#include "cli/progresso.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -37,10 +39,7 @@ namespace {
 
 int UsoDanfe() { return cli::ErroDeUso(cli::Comando::Danfe); }
 
-struct OpcoesDanfe {
-  std::vector<std::string> arquivos;
-  std::vector<std::string> chaves;
-  std::optional<std::string> busca;
+struct OpcoesDanfe : cli::NotasPedidas {
   std::string pasta;
   std::optional<std::string> impressora;  // the queue's exact name once it was checked
   std::optional<int> copias;
@@ -54,30 +53,16 @@ struct OpcoesDanfe {
 
 // Returns false on a usage error, which it has already named.
 bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
-  bool lendoChaves = false;
+  cli::ArgumentosDeNotas argumentos("danfe", argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string_view argumento = argv[i];
-    auto valor = [&](std::string& destino) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "queltra-cli: danfe: %s pede um valor\n", argv[i]);
-        return false;
-      }
-      destino = argv[++i];
-      return true;
-    };
-    auto valorOpcional = [&](std::optional<std::string>& destino) {
-      std::string texto;
-      if (!valor(texto)) return false;
-      destino = std::move(texto);
-      return true;
-    };
     if (argumento == "--pdf") {
-      if (!valor(opcoes.pasta)) return false;
+      if (!argumentos.Valor(i, opcoes.pasta)) return false;
     } else if (argumento == "--impressora") {
-      if (!valorOpcional(opcoes.impressora)) return false;
+      if (!argumentos.Valor(i, opcoes.impressora)) return false;
     } else if (argumento == "--copias") {
       std::string texto;
-      if (!valor(texto)) return false;
+      if (!argumentos.Valor(i, texto)) return false;
       char* fim = nullptr;
       const long n = std::strtol(texto.c_str(), &fim, 10);
       if (texto.empty() || *fim != '\0' || n < 1 || n > 999) {
@@ -85,21 +70,17 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
         return false;
       }
       opcoes.copias = static_cast<int>(n);
-    } else if (argumento == "--chave") {
-      lendoChaves = true;
-    } else if (argumento == "--busca") {
-      if (!valorOpcional(opcoes.busca)) return false;
     } else if (argumento == "--cancelada") {
       opcoes.cancelada = true;
     } else if (argumento == "--protocolo") {
-      if (!valorOpcional(opcoes.protocolo)) return false;
+      if (!argumentos.Valor(i, opcoes.protocolo)) return false;
     } else if (argumento == "--logo") {
-      if (!valorOpcional(opcoes.logo)) return false;
+      if (!argumentos.Valor(i, opcoes.logo)) return false;
     } else if (argumento == "--usuario") {
-      if (!valorOpcional(opcoes.usuario)) return false;
+      if (!argumentos.Valor(i, opcoes.usuario)) return false;
     } else if (argumento == "-j") {
       std::string texto;
-      if (!valor(texto)) return false;
+      if (!argumentos.Valor(i, texto)) return false;
       char* fim = nullptr;
       const long n = std::strtol(texto.c_str(), &fim, 10);
       if (*fim != '\0' || n < 1 || n > 256) {
@@ -109,24 +90,11 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
       opcoes.trabalhadores = static_cast<int>(n);
     } else if (argumento == "--trabalhador") {
       opcoes.trabalhador = true;
-    } else if (argumento == "--" && !lendoChaves) {
-      for (++i; i < argc; ++i) opcoes.arquivos.emplace_back(argv[i]);
-    } else if (argumento.starts_with("-")) {
-      std::fprintf(stderr, "queltra-cli: danfe: opção desconhecida: %s\n", argv[i]);
+    } else if (!argumentos.Nota(i, opcoes)) {
       return false;
-    } else if (lendoChaves) {
-      opcoes.chaves.emplace_back(argumento);
-    } else {
-      opcoes.arquivos.emplace_back(argumento);
     }
   }
-  const int fontes = (opcoes.arquivos.empty() ? 0 : 1) + (opcoes.chaves.empty() ? 0 : 1) +
-                     (opcoes.busca ? 1 : 0);
-  if (fontes != 1) {
-    std::fputs("queltra-cli: danfe: dê arquivos, --chave CHAVE... ou --busca TEXTO (um só)\n",
-               stderr);
-    return false;
-  }
+  if (!argumentos.UmaFonte(opcoes)) return false;
   if (opcoes.pasta.empty() && !opcoes.impressora) {
     std::fputs("queltra-cli: danfe: falta --pdf PASTA ou --impressora NOME\n", stderr);
     return false;
@@ -151,37 +119,8 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
   return true;
 }
 
-// Count, rate and time left on one rewritten line, only where a person watches it.
-class Progresso {
- public:
-  explicit Progresso(std::size_t total)
-      : total_(total), ativo_(total > 1 && nfe::EhTerminal(stderr)),
-        inicio_(std::chrono::steady_clock::now()) {}
-
-  void Avancar() {
-    ++feitos_;
-    if (!ativo_) return;
-    const auto agora = std::chrono::steady_clock::now();
-    if (feitos_ < total_ && agora - ultimo_ < std::chrono::milliseconds(200)) return;
-    ultimo_ = agora;
-    const double segundos = std::chrono::duration<double>(agora - inicio_).count();
-    const double taxa = segundos > 0 ? static_cast<double>(feitos_) / segundos : 0.0;
-    const double restante = taxa > 0 ? static_cast<double>(total_ - feitos_) / taxa : 0.0;
-    std::fprintf(stderr, "\r%zu/%zu  %.1f/s  faltam %.0f s   ", feitos_, total_, taxa, restante);
-    if (feitos_ == total_) std::fputc('\n', stderr);
-  }
-  // A message must not be written over the progress line.
-  void Interromper() {
-    if (ativo_ && feitos_ > 0 && feitos_ < total_) std::fputc('\n', stderr);
-  }
-
- private:
-  std::size_t total_;
-  std::size_t feitos_ = 0;
-  bool ativo_;
-  std::chrono::steady_clock::time_point inicio_;
-  std::chrono::steady_clock::time_point ultimo_{};
-};
+// A warning or failure goes under the progress line, which stays as it was.
+constexpr auto kMensagemSobProgresso = cli::Progresso::AoInterromper::Descer;
 
 // The window's settings with the options' changes, for the PDF files and the printer alike.
 void Configurar(const OpcoesDanfe& opcoes, danfe::TVexaNFeDANFeRL& danfe) {
@@ -236,7 +175,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   std::optional<cli::LoteDeImpressao> lote;
   if (opcoes.impressora)
     lote.emplace([&opcoes](danfe::TVexaNFeDANFeRL& danfe) { Configurar(opcoes, danfe); });
-  Progresso progresso(entradas.size());
+  cli::Progresso progresso(static_cast<std::int64_t>(entradas.size()), kMensagemSobProgresso);
   // A warning leaves the exit status alone: the PDF was written, the job sent.
   std::set<std::string> avisos;
   const auto avisar = [&](const std::string& nome,
@@ -336,7 +275,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
     processo->start(programa, argumentos);
     processos.push_back(std::move(processo));
   }
-  Progresso progresso(opcoes.arquivos.size());
+  cli::Progresso progresso(static_cast<std::int64_t>(opcoes.arquivos.size()), kMensagemSobProgresso);
   int status = 0;
   bool algumVivo = true;
   while (algumVivo) {

@@ -16,58 +16,30 @@
 #include "assinatura/autoridades.h"
 #include "assinatura/verificacao.h"
 #include "cli/ajuda.h"
+#include "cli/argumentos_notas.h"
 #include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
-#include "cli/texto_verificacao.h"
+#include "assinatura/texto_verificacao.h"
 #include "nfe/base/arquivo_texto.h"
 #include "nfe/base/plataforma.h"
 
 namespace {
 
-struct OpcoesVerificar {
-  std::vector<std::string> arquivos;
-  std::vector<std::string> chaves;
-  std::optional<std::string> busca;
+struct OpcoesVerificar : cli::NotasPedidas {
   std::optional<std::string> autoridades;
 };
 
 // Returns false on a usage error, which it has already named.
 bool LerOpcoes(int argc, char** argv, OpcoesVerificar& opcoes) {
-  bool lendoChaves = false;
+  cli::ArgumentosDeNotas argumentos("verificar", argc, argv);
   for (int i = 0; i < argc; ++i) {
-    const std::string_view argumento = argv[i];
-    auto valor = [&](std::optional<std::string>& destino) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "queltra-cli: verificar: %s pede um valor\n", argv[i]);
-        return false;
-      }
-      destino = argv[++i];
-      return true;
-    };
-    if (argumento == "--chave") {
-      lendoChaves = true;
-    } else if (argumento == "--busca") {
-      if (!valor(opcoes.busca)) return false;
-    } else if (argumento == "--ac") {
-      if (!valor(opcoes.autoridades)) return false;
-    } else if (argumento == "--" && !lendoChaves) {
-      for (++i; i < argc; ++i) opcoes.arquivos.emplace_back(argv[i]);
-    } else if (argumento.starts_with("-")) {
-      std::fprintf(stderr, "queltra-cli: verificar: opção desconhecida: %s\n", argv[i]);
+    if (std::string_view(argv[i]) == "--ac") {
+      if (!argumentos.Valor(i, opcoes.autoridades)) return false;
+    } else if (!argumentos.Nota(i, opcoes)) {
       return false;
-    } else if (lendoChaves) {
-      opcoes.chaves.emplace_back(argumento);
-    } else {
-      opcoes.arquivos.emplace_back(argumento);
     }
   }
-  const int fontes = (opcoes.arquivos.empty() ? 0 : 1) + (opcoes.chaves.empty() ? 0 : 1) +
-                     (opcoes.busca ? 1 : 0);
-  if (fontes != 1) {
-    std::fputs("queltra-cli: verificar: dê arquivos, --chave CHAVE... ou --busca TEXTO (um só)\n", stderr);
-    return false;
-  }
-  return true;
+  return argumentos.UmaFonte(opcoes);
 }
 
 // Checks one input's bytes and writes its lines; false when it failed or holds an
@@ -81,8 +53,8 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
     }
     bool todasBoas = true;
     for (const assinatura::ResultadoNFe& resultado : resultados) {
-      std::fputs(cli::TextoDaVerificacao(resultado).c_str(), stdout);
-      if (cli::AlgumaInvalida(resultado)) todasBoas = false;
+      std::fputs(assinatura::TextoDaVerificacao(resultado).c_str(), stdout);
+      if (assinatura::AlgumaInvalida(resultado)) todasBoas = false;
     }
     std::fflush(stdout);
     return todasBoas;

@@ -122,6 +122,11 @@ const NotaFiscal& TNotasFiscais::Items(int i) const {
   return *itens_[static_cast<std::size_t>(i)];
 }
 
+void TNotasFiscais::Delete(int i) {
+  (void)Items(i);  // the same error for an index out of bounds
+  itens_.erase(itens_.begin() + i);
+}
+
 bool TNotasFiscais::CarregarDeArquivo(const std::string& arquivo, bool regerar) {
   std::ifstream fluxo(CaminhoDoTexto(arquivo), std::ios::binary);
   if (!fluxo) ErroLeituraArquivo(arquivo, errno);

@@ -71,6 +71,9 @@ class TNotasFiscais {
   const NotaFiscal& Items(int i) const;
   int Count() const { return static_cast<int>(itens_.size()); }
   void Clear() { itens_.clear(); }
+  // Removes item i, from 0 (one that failed to load, say); raises EListError outside
+  // 0..Count()-1.
+  void Delete(int i);
 
   // Reads the whole file and appends its invoices (see CarregarDeTexto), marking
   // each added item with ArquivoOrigem = arquivo. A file that cannot be read raises

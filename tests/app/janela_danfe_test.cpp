@@ -17,10 +17,8 @@
 namespace app::teste {
 namespace {
 
-using archive::teste::BancoTeste;
 using archive::teste::Executar;
 
-const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 const QString kNota47428 =
     QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/35180834128745000152550010000474281920007498-nfe.xml");
 const QString kNota1687 =
@@ -32,33 +30,9 @@ QByteArray Ler(const QString& caminho) {
   return arquivo.readAll();
 }
 
-class DanfeJanela : public ::testing::Test {
+class DanfeJanela : public JanelaNoBanco {
  protected:
-  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
-  // gtest report the tests as skipped, which would hide a database that did not answer.
-  static void PrepararSuite() { banco_ = new BancoTeste("janela_danfe"); }
-  static void TearDownTestSuite() {
-    delete banco_;
-    banco_ = nullptr;
-  }
-
-  void SetUp() override {
-    if (banco_ == nullptr) PrepararSuite();
-    EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), kSenha, kSenha);
-    // The table exists once a window has started; each test then stores its own rows.
-    Abrir();
-    Executar(Db(), "DELETE FROM CadXML");
-    janela_.reset();
-  }
-  void TearDown() override {
-    janela_.reset();
-    archive::FecharConexao("verificacao");
-  }
-
-  static QSqlDatabase Db() {
-    if (QSqlDatabase::contains("verificacao")) return QSqlDatabase::database("verificacao");
-    return archive::AbrirConexao(banco_->Configuracao(), "verificacao");
-  }
+  DanfeJanela() : JanelaNoBanco("janela_danfe") {}
 
   // A row as the import would store it, with the number that orders the grid.
   static void Guardar(const QByteArray& xml, const QString& chave, qlonglong numNota) {
@@ -71,15 +45,6 @@ class DanfeJanela : public ::testing::Test {
     consulta.addBindValue(numNota);
     ASSERT_TRUE(consulta.exec()) << consulta.lastError().text().toStdString();
   }
-
-  void Abrir() {
-    janela_ = NovaJanela(executavel_.path(), dialogos_);
-    ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);
-    ASSERT_TRUE(dialogos_.caixas.empty());
-    janela_->show();
-  }
-
-  QTableView* Grade() { return janela_->findChild<QTableView*>("DBGrid1"); }
 
   void ClicarDuasVezesNaLinha(int linha) {
     QTableView* grade = Grade();
@@ -94,16 +59,7 @@ class DanfeJanela : public ::testing::Test {
     return QTest::qWaitFor([this] { return !layout_.chamadas.empty() || !dialogos_.caixas.empty(); },
                            30000);
   }
-
-  static BancoTeste* banco_;
-  danfe::LayoutFalso layout_;
-  danfe::RegistroTemporario registro_{nfe::TvxTipoImpressao::tiRetrato, &layout_};
-  QTemporaryDir executavel_;
-  DialogosGravados dialogos_;
-  std::unique_ptr<TForm1> janela_;
 };
-
-BancoTeste* DanfeJanela::banco_ = nullptr;
 
 TEST_F(DanfeJanela, DoubleClickOnARowPrintsThatRowsInvoiceWithTheWindowsSettings) {
   Guardar(Ler(kNota1687), "26180875335849000115550010000016871192213331", 1687);

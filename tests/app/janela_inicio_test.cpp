@@ -439,10 +439,10 @@ TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
       {"Button1", "QPushButton", "&Listar", {8, 59, 75, 25}, true, true},
       {"Button3", "QPushButton", "Importar", {89, 59, 75, 25}, true, false},
       {"Label2", "QLabel", "Arquivos", {346, 0, 50, 13}, true, true},
-      {"memLista", "QPlainTextEdit", "", {394, 0, 912, 222}, true, true},
+      {"memLista", "QPlainTextEdit", "", {394, 0, 912, 246}, true, true},
       {"Label3", "QLabel", "DIGITE O NÚMERO DA NOTA OU A CHAVE:", {8, 180, 224, 13}, true, true},
       {"Edit1", "QLineEdit", "", {8, 195, 353, 21}, true, true},
-      {"DBGrid1", "QTableView", nullptr, {0, 222, 1306, 233}, true, true},
+      {"DBGrid1", "QTableView", nullptr, {0, 246, 1306, 209}, true, true},
       {"Gauge1", "QProgressBar", nullptr, {0, 455, 1306, 17}, true, true},
       {"Button2", "QPushButton", "Ler", {8, 239, 75, 25}, false, true},
       {"Memo1", "QPlainTextEdit", "", {0, 472, 1306, 3}, false, true},
@@ -478,6 +478,34 @@ TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
   EXPECT_EQ(janela->findChild<QProgressBar*>("Gauge1")->value(), 0);
   EXPECT_FALSE(janela->findChild<QToolButton*>("sbtnPathSalvar")->icon().isNull());
 
+  // The filter row lies between the search edit and the grid, its edits side by side
+  // in the left column; the selection's buttons sit under Listar and Importar, above
+  // the search caption, none of them cutting its caption.
+  QRect anterior(8, 222, 0, 21);
+  for (const char* nome : {"edtEmitente", "edtDestinatario", "edtDe", "edtAte"}) {
+    SCOPED_TRACE(nome);
+    auto* filtro = janela->findChild<QLineEdit*>(nome);
+    ASSERT_NE(filtro, nullptr);
+    EXPECT_TRUE(filtro->isVisible());
+    EXPECT_EQ(filtro->geometry().top(), 222);
+    EXPECT_EQ(filtro->height(), 21);
+    EXPECT_GT(filtro->x(), anterior.right());
+    EXPECT_LE(filtro->geometry().right(), 362);
+    EXPECT_FALSE(filtro->placeholderText().isEmpty());
+    anterior = filtro->geometry();
+  }
+  QRect botaoAnterior(8, 90, 0, 25);
+  for (const char* nome : {"btnImprimirSelecao", "btnExportarSelecao", "btnVerificarSelecao"}) {
+    SCOPED_TRACE(nome);
+    auto* botao = janela->findChild<QPushButton*>(nome);
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->y(), 90);
+    EXPECT_GT(botao->x(), botaoAnterior.right());
+    EXPECT_GE(botao->width(), botao->sizeHint().width());
+    EXPECT_LT(botao->geometry().right(), 394);
+    botaoAnterior = botao->geometry();
+  }
+
   // Aligned controls follow the window's size: gauge at the bottom edge, the list at
   // the right edge; a window larger than designed gives the grid its extra height and
   // the list its extra width, and the grid's last column fills the row.
@@ -486,11 +514,11 @@ TEST_F(InicioJanela, ControlsHaveTheirDesignedNamesCaptionsPlacesAndStates) {
     QRect grade, medidor, lista;
   };
   const Tamanho tamanhos[] = {
-      {{1500, 600}, {0, 222, 1500, 358}, {0, 580, 1500, 17}, {394, 0, 1106, 222}},
-      {{1900, 1000}, {0, 222, 1900, 758}, {0, 980, 1900, 17}, {394, 0, 1506, 222}},
-      {{1306, 475}, {0, 222, 1306, 233}, {0, 455, 1306, 17}, {394, 0, 912, 222}},
+      {{1500, 600}, {0, 246, 1500, 334}, {0, 580, 1500, 17}, {394, 0, 1106, 246}},
+      {{1900, 1000}, {0, 246, 1900, 734}, {0, 980, 1900, 17}, {394, 0, 1506, 246}},
+      {{1306, 475}, {0, 246, 1306, 209}, {0, 455, 1306, 17}, {394, 0, 912, 246}},
       // Smaller than designed: the list gives up height, the grid keeps its own.
-      {{1100, 400}, {0, 147, 1100, 233}, {0, 380, 1100, 17}, {188, 0, 912, 147}},
+      {{1100, 400}, {0, 171, 1100, 209}, {0, 380, 1100, 17}, {188, 0, 912, 171}},
   };
   auto* grade = janela->findChild<QTableView*>("DBGrid1");
   for (const Tamanho& t : tamanhos) {
@@ -542,8 +570,12 @@ TEST_F(InicioJanela, RemembersItsSizePositionAndColumnWidthsBetweenRuns) {
 
 TEST_F(InicioJanela, TabVisitsTheControlsInTheDesignedOrder) {
   auto janela = NovaJanela(Pasta(), dialogos_);
-  const QStringList esperada = {"edtDiretorio", "chkSub",  "memLista", "Button1", "Button2",
-                                "Memo1",        "Button3", "DBGrid1",  "Edit1"};
+  const QStringList esperada = {"edtDiretorio",       "chkSub",          "memLista",
+                                "Button1",            "Button2",         "Memo1",
+                                "Button3",            "btnImprimirSelecao", "btnExportarSelecao",
+                                "btnVerificarSelecao", "DBGrid1",        "Edit1",
+                                "edtEmitente",        "edtDestinatario", "edtDe",
+                                "edtAte"};
   QStringList ordem;
   QWidget* atual = janela->findChild<QWidget*>("edtDiretorio");
   do {

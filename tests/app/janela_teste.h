@@ -8,16 +8,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogos.h"
 #include "app/janela_principal.h"
 #include "archive/banco_teste.h"
+#include "archive/conexao.h"
+#include "danfe/componente/layout_falso.h"
 
 namespace app::teste {
 
@@ -81,7 +86,16 @@ class DialogosGravados final : public Dialogos {
     return respostaPasta;
   }
 
+  std::optional<DestinoExportacao> EscolherDestinoExportacao(QWidget*, const QString&) override {
+    return respostaDestino;
+  }
+  void Relatorio(QWidget*, const QString& titulo, const QString& texto) override {
+    relatorios.push_back({titulo, texto});
+  }
+
   std::vector<Caixa> caixas;
+  std::optional<DestinoExportacao> respostaDestino;
+  std::vector<std::pair<QString, QString>> relatorios;  // title, text
   int msAberta = 0;  // how long an error box stays open
   std::optional<QString> respostaPasta;
   std::vector<QString> iniciosPasta;
@@ -135,5 +149,60 @@ inline std::unique_ptr<TForm1> NovaJanela(const QString& pasta, Dialogos& dialog
   return QTest::qWaitFor(
       [&janela] { return !janela.ImportacaoEmAndamento() && !janela.BuscaPendente(); }, 60000);
 }
+
+// A window on a database of the executable's own, emptied before each test, with a
+// connection "verificacao" to store and look at rows, and a DANFE layout that records
+// what it is handed instead of opening the preview. The database is made by the first
+// test rather than in SetUpTestSuite: a failure there makes gtest report the tests as
+// skipped, which would hide a database that did not answer.
+class JanelaNoBanco : public ::testing::Test {
+ protected:
+  explicit JanelaNoBanco(const char* nomeBanco) : nomeBanco_(nomeBanco) {}
+
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (banco_ == nullptr) banco_ = new archive::teste::BancoTeste(nomeBanco_);
+    EscreverConfiguracao(executavel_.path(), banco_->Configuracao(), Senha(), Senha());
+    // The table exists once a window has started; each test then stores its own rows.
+    Abrir();
+    archive::teste::Executar(Db(), "DELETE FROM CadXML");
+    janela_.reset();
+  }
+  void TearDown() override {
+    janela_.reset();
+    archive::FecharConexao("verificacao");
+  }
+
+  static const std::string& Senha() {
+    static const std::string senha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
+    return senha;
+  }
+
+  static QSqlDatabase Db() {
+    if (QSqlDatabase::contains("verificacao")) return QSqlDatabase::database("verificacao");
+    return archive::AbrirConexao(banco_->Configuracao(), "verificacao");
+  }
+
+  void Abrir() {
+    janela_ = NovaJanela(executavel_.path(), dialogos_);
+    ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);
+    ASSERT_TRUE(dialogos_.caixas.empty());
+    janela_->show();
+  }
+
+  QTableView* Grade() { return janela_->findChild<QTableView*>("DBGrid1"); }
+
+  inline static archive::teste::BancoTeste* banco_ = nullptr;
+  const char* nomeBanco_;
+  danfe::LayoutFalso layout_;
+  danfe::RegistroTemporario registro_{nfe::TvxTipoImpressao::tiRetrato, &layout_};
+  QTemporaryDir executavel_;
+  DialogosGravados dialogos_;
+  std::unique_ptr<TForm1> janela_;
+};
 
 }  // namespace app::teste

@@ -1,6 +1,7 @@
 // The issuer, recipient, emission and total columns: filled by the import from the
 // invoice it reads, and for a table of the first schema (rows stored without them)
-// by the migration, which a stop after its first batch leaves resumable.
+// by the migration, which a stop after its first batch, or a SIGKILL in the middle of
+// a batch, leaves resumable.
 #include "archive/migracao_colunas.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,18 @@
 #include "archive/importador.h"
 #include "archive/nomes_notas.h"
 #include "banco_teste.h"
+
+#ifndef _WIN32
+#include <signal.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <chrono>
+
+#include "nfe/base/plataforma.h"
+#include "trava_de_outra_sessao.h"
+#endif
 
 namespace archive {
 namespace {
@@ -296,6 +311,196 @@ TEST_F(MigracaoColunasTest, ADroppedNamesTableNeverFailsAnImport) {
   PrepararTabela(Db());
   ConferirNomes();
 }
+
+#ifndef _WIN32
+
+// The migration killed by a real signal, as a machine that loses power or a user who
+// ends the program would: this test executable runs itself again as the child that
+// migrates (the variable below names the database), and kills it with SIGKILL in the
+// middle of its second batch: another session holds a row of that batch, so the child
+// waits there with the rows before it updated and not committed. A trigger writes
+// down every row the migration updates, so a row filled twice would show.
+constexpr const char* kVariavelFilho = "QUELTRA_MIGRACAO_MORTA";
+constexpr int kLoteMorto = 50;
+constexpr int kCopias = 749;  // of each invoice, beside the invoice itself
+
+// The child: says its session at the server, then migrates, saying each batch
+// committed, until it is killed.
+[[noreturn]] void MigrarAteMorrer(const std::string& banco) {
+  const QString nome = QStringLiteral("migracao_morta");
+  QSqlDatabase db = AbrirConexao(teste::ConfiguracaoTeste(banco), nome);
+  std::printf("sessao %lld\n", IdentificadorSessao(db));
+  std::fflush(stdout);
+  OpcoesPreenchimento opcoes;
+  opcoes.tamanhoLote = kLoteMorto;
+  opcoes.progresso = [](std::int64_t feitas, std::int64_t) {
+    std::printf("lote %lld\n", static_cast<long long>(feitas));
+    std::fflush(stdout);
+  };
+  PrepararTabela(db, opcoes);
+  std::printf("fim\n");
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// Waits (at most 60 s) for `condicao`, asking again every `intervalo`.
+template <typename Condicao>
+bool Esperar(Condicao condicao, std::chrono::milliseconds intervalo = std::chrono::milliseconds(2)) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condicao()) {
+    if (std::chrono::steady_clock::now() > limite) return false;
+    QThread::msleep(static_cast<unsigned long>(intervalo.count()));
+  }
+  return true;
+}
+
+TEST(MigracaoColunasMorta, KilledInTheMiddleOfABatchTheNextRunFillsEveryRowOnceAsTheImportWould) {
+  if (const char* banco = std::getenv(kVariavelFilho)) MigrarAteMorrer(banco);
+
+  const teste::BancoTeste banco("migracao_morta");
+  const QString nome = QStringLiteral("migracao_morta_pai");
+  QSqlDatabase db = AbrirConexao(banco.Configuracao(), nome);
+  // The old table: each invoice once (NumNota 1 to 4, in kNotas' order), then
+  // kCopias copies of each under keys of their own.
+  Executar(db, kTabelaAntiga);
+  int numero = 1;
+  for (const Esperado& nota : kNotas) {
+    QSqlQuery consulta(db);
+    ASSERT_TRUE(consulta.prepare("INSERT INTO CadXML (Chave, ArqXML, NumNota) VALUES (?, ?, ?)"));
+    consulta.addBindValue(QString::fromLatin1(nota.arquivo).left(44));
+    consulta.addBindValue(QByteArray::fromStdString(Ler(kFixtures / nota.arquivo)));
+    consulta.addBindValue(numero++);
+    ASSERT_TRUE(consulta.exec());
+  }
+  // Copied at the server from tables of their own (a derived table would need a
+  // temporary one).
+  Executar(db, "CREATE TABLE Modelos ENGINE = InnoDB AS SELECT Chave, ArqXML, NumNota FROM CadXML");
+  QString numeros = QStringLiteral("INSERT INTO Numeros (i) VALUES (1)");
+  for (int i = 2; i <= kCopias; ++i) numeros += QStringLiteral(",(%1)").arg(i);
+  Executar(db, "CREATE TABLE Numeros (i INT NOT NULL PRIMARY KEY) ENGINE = InnoDB");
+  Executar(db, numeros);
+  Executar(db, "INSERT INTO CadXML (Chave, ArqXML, NumNota) "
+               "SELECT CONCAT(LEFT(m.Chave, 38), LPAD(n.i, 6, '0')), m.ArqXML, m.NumNota FROM Numeros n, Modelos m");
+  Executar(db, "DROP TABLE Modelos, Numeros");
+  const qlonglong total = static_cast<qlonglong>(std::size(kNotas)) * (kCopias + 1);
+  ASSERT_EQ(Escalar(db, "SELECT COUNT(*) FROM CadXML"), total);
+  AdicionarColunasNota(db);
+  Executar(db, "CREATE TABLE Preenchimentos (CodXML BIGINT NOT NULL) ENGINE = InnoDB");
+  Executar(db, "CREATE TRIGGER Preenchida AFTER UPDATE ON CadXML FOR EACH ROW "
+               "INSERT INTO Preenchimentos (CodXML) VALUES (NEW.CodXML)");
+
+  // The 25th row of the second batch, held by another desk's transaction.
+  const qlonglong retida = Escalar(db, QStringLiteral("SELECT CodXML FROM CadXML ORDER BY CodXML LIMIT %1, 1")
+                                           .arg(kLoteMorto + kLoteMorto / 2 - 1));
+  teste::TravaDeOutraSessao trava(
+      banco.Configuracao(),
+      {QStringLiteral("START TRANSACTION"),
+       QStringLiteral("SELECT CodXML FROM CadXML WHERE CodXML = %1 FOR UPDATE").arg(retida)},
+      std::chrono::seconds(120));
+
+  QProcess filho;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QString::fromLatin1(kVariavelFilho), QString::fromStdString(banco.Nome()));
+  filho.setProcessEnvironment(ambiente);
+  filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  filho.start(QString::fromStdString(nfe::TextoDoCaminho(nfe::CaminhoDoExecutavel())),
+              {QStringLiteral("--gtest_filter=MigracaoColunasMorta.*")});
+  ASSERT_TRUE(filho.waitForStarted());
+  // The child's lines (gtest's own among them): its session, then each batch committed.
+  qlonglong sessao = 0;
+  qlonglong lotesFeitos = 0;
+  QByteArray pendente;
+  const auto ler = [&] {
+    filho.waitForReadyRead(5);
+    pendente += filho.readAllStandardOutput();
+    for (qsizetype fim; (fim = pendente.indexOf('\n')) >= 0; pendente.remove(0, fim + 1)) {
+      const QByteArray linha = pendente.left(fim);
+      if (linha.startsWith("sessao ")) sessao = linha.mid(7).toLongLong();
+      if (linha.startsWith("lote ")) lotesFeitos = linha.mid(5).toLongLong();
+    }
+    return filho.state() == QProcess::NotRunning;
+  };
+  ASSERT_TRUE(Esperar([&] { return ler() || lotesFeitos > 0; }));
+  ASSERT_GT(sessao, 0);
+  ASSERT_EQ(lotesFeitos, kLoteMorto) << "the first batch was not committed";
+  // The second batch waits for the held row, its rows before it updated and not
+  // committed. InnoDB refreshes this table at most once per 100 ms of no reading.
+  const QString esperando = QStringLiteral("SELECT trx_rows_modified FROM information_schema.INNODB_TRX "
+                                           "WHERE trx_mysql_thread_id = %1 AND trx_state = 'LOCK WAIT'")
+                                .arg(sessao);
+  qlonglong pendentes = 0;
+  ASSERT_TRUE(Esperar(
+      [&] {
+        QSqlQuery consulta = Executar(db, esperando);
+        if (consulta.next()) pendentes = consulta.value(0).toLongLong();
+        return pendentes > 0 || ler();
+      },
+      std::chrono::milliseconds(150)));
+  ASSERT_EQ(filho.state(), QProcess::Running) << "the migration ended before it was killed";
+  // The 24 rows before the held one, each counted twice: its update and the trigger's line.
+  EXPECT_EQ(pendentes, 2 * (kLoteMorto / 2 - 1));
+  ASSERT_EQ(::kill(static_cast<pid_t>(filho.processId()), SIGKILL), 0);
+  ASSERT_TRUE(filho.waitForFinished(30000));
+  EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
+  ler();
+  EXPECT_EQ(lotesFeitos, kLoteMorto);
+  // Once the row is let go, the dead session's statement ends, and the server rolls
+  // its batch back and forgets it.
+  trava.Soltar();
+  ASSERT_TRUE(Esperar([&] {
+    return Escalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sessao)) == 0;
+  }));
+
+  // What the killed run left: its first batch, the first rows by CodXML, each
+  // updated once; nothing of the second.
+  const qlonglong feitas = Escalar(db, "SELECT COUNT(*) FROM CadXML WHERE EmitCNPJ IS NOT NULL");
+  EXPECT_EQ(feitas, kLoteMorto);
+  EXPECT_EQ(Escalar(db, "SELECT COUNT(*) FROM Preenchimentos"), feitas);
+  EXPECT_EQ(Escalar(db, "SELECT COUNT(*) FROM CadXML WHERE EmitCNPJ IS NOT NULL AND CodXML > "
+                        "(SELECT MIN(CodXML) FROM CadXML WHERE EmitCNPJ IS NULL)"),
+            0);
+
+  // The next start goes on with the rows left.
+  std::int64_t ultimo = 0;
+  OpcoesPreenchimento resto;
+  resto.tamanhoLote = kLoteMorto;
+  resto.progresso = [&](std::int64_t feitasAgora, std::int64_t t) {
+    ultimo = feitasAgora;
+    EXPECT_EQ(t, total - feitas);
+  };
+  PrepararTabela(db, resto);
+  EXPECT_EQ(ultimo, total - feitas);
+  EXPECT_EQ(Escalar(db, "SELECT COUNT(*) FROM CadXML WHERE EmitCNPJ IS NULL"), 0);
+  // Every row updated exactly once over both runs.
+  EXPECT_EQ(Escalar(db, "SELECT COUNT(*) FROM Preenchimentos"), total);
+  EXPECT_EQ(Escalar(db, "SELECT COUNT(DISTINCT CodXML) FROM Preenchimentos"), total);
+  // Each row holds what the import gives its invoice (TheImportFillsTheColumnsFromTheInvoice):
+  // one group of values per invoice, as many rows as it has.
+  QSqlQuery grupos = Executar(db, "SELECT NumNota, EmitCNPJ, EmitNome, DestDoc, DestNome, "
+                                  "DATE_FORMAT(DhEmi, '%Y-%m-%dT%H:%i:%s'), CAST(VNF AS CHAR), COUNT(*) "
+                                  "FROM CadXML GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1");
+  std::size_t n = 0;
+  while (grupos.next()) {
+    ASSERT_LT(n, std::size(kNotas)) << "more value groups than invoices";
+    const Esperado& nota = kNotas[n];
+    SCOPED_TRACE(nota.arquivo);
+    EXPECT_EQ(grupos.value(0).toLongLong(), static_cast<qlonglong>(n + 1));
+    EXPECT_EQ(grupos.value(1).toString().toStdString(), nota.emitCNPJ);
+    EXPECT_EQ(grupos.value(2).toString().toStdString(), nota.emitNome);
+    EXPECT_EQ(grupos.value(3).toString().toStdString(), nota.destDoc);
+    EXPECT_EQ(grupos.value(4).toString().toStdString(), nota.destNome);
+    EXPECT_EQ(grupos.value(5).toString().toStdString(), nota.dhEmi);
+    EXPECT_EQ(grupos.value(6).toString().toStdString(), nota.vnf);
+    EXPECT_EQ(grupos.value(7).toLongLong(), kCopias + 1);
+    ++n;
+  }
+  EXPECT_EQ(n, std::size(kNotas));
+  grupos = QSqlQuery();
+  db = QSqlDatabase();
+  FecharConexao(nome);
+}
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace archive

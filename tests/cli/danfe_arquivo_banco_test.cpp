@@ -5,88 +5,42 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
-#include "archive/banco_teste.h"
-#include "archive/importador.h"
+#include "cli/arquivo_cli_teste.h"
 
 namespace {
 
-using archive::teste::BancoTeste;
-
-const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 const char* const kChaves[] = {"26180875335849000115550010000016871192213331",
                                "35180834128745000152550010000474281920007498",
                                "35180834128745000152550010000474491454651420",
                                // an issuer of 2026, whose CNPJ holds letters
                                "261808PC3D315K000193550010000016871192213336"};
 
-struct Execucao {
-  int status = -1;
-  std::string erros;
-};
+using Execucao = cli::teste::ExecucaoCli;
 
-class DanfeDoArquivo : public ::testing::Test {
+class DanfeDoArquivo : public cli::teste::ArquivoCliTeste {
  protected:
-  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
-  // gtest report the tests as skipped, which would hide a database that did not answer.
-  static void PrepararSuite() {
-    banco_ = new BancoTeste("cli_danfe");
-    const QString nome = QStringLiteral("preparo");
-    archive::ConectarArquivo(banco_->Configuracao(), nome);
+  std::string Prefixo() const override { return "cli_danfe"; }
+  std::vector<std::string> Notas(const QDir&) const override {
     std::vector<std::string> arquivos;
     for (const char* chave : kChaves)
       arquivos.push_back(QUELTRA_FIXTURES_DIR "/nfe/" + std::string(chave) + "-nfe.xml");
-    const archive::ResultadoImportacao resultado = archive::Importar(nome, arquivos);
-    archive::FecharConexao(nome);
-    ASSERT_TRUE(resultado.Sucesso()) << resultado.conexaoPerdida;
-    ASSERT_EQ(resultado.importadas, 4);
-  }
-  static void TearDownTestSuite() {
-    delete banco_;
-    banco_ = nullptr;
+    return arquivos;
   }
 
-  // The configuration as a user's folder holds it, found through QUELTRA_BKP.
-  void SetUp() override {
-    if (banco_ == nullptr) PrepararSuite();
-    const archive::ConfiguracaoBanco config = banco_->Configuracao();
-    auto escrever = [this](const char* nome, const std::string& texto) {
-      QFile arquivo(configuracao_.filePath(QString::fromLatin1(nome)));
-      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-      arquivo.write(QByteArray::fromStdString(texto));
-    };
-    escrever("sys.txt", config.servidor + "\n");
-    escrever("banco.txt", config.banco + "\n");
-    escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) +
-                                "\nusuario=" + config.usuario + "\nsenha1=" + kSenha + "\n");
-  }
-
-  Execucao Executar(const QStringList& argumentos) {
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QUELTRA_BKP"), configuracao_.path() + QLatin1Char('/'));
-    processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(QUELTRA_CLI),
-                   QStringList{QStringLiteral("danfe")} + argumentos +
-                       QStringList{QStringLiteral("--pdf"), Saida()});
-    EXPECT_TRUE(processo.waitForFinished(120000));
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            processo.readAllStandardError().toStdString()};
+  Execucao Executar(const QStringList& argumentos) const {
+    return ArquivoCliTeste::Executar(QStringList{QStringLiteral("danfe")} + argumentos +
+                                     QStringList{QStringLiteral("--pdf"), Saida()});
   }
   QString Saida() const { return saida_.filePath(QStringLiteral("pdf")); }
   QStringList Escritos() const { return QDir(Saida()).entryList(QDir::Files, QDir::Name); }
   static QString Pdf(const char* chave) { return QString::fromLatin1(chave) + QStringLiteral("-nfe.pdf"); }
 
-  static BancoTeste* banco_;
-  QTemporaryDir configuracao_;
   QTemporaryDir saida_;
 };
-
-BancoTeste* DanfeDoArquivo::banco_ = nullptr;
 
 TEST_F(DanfeDoArquivo, PrintsTheRowsOfTheKeysAndNamesAKeyNotStored) {
   const QString ausente = QStringLiteral("35180834128745000152550010000474281920007499");

@@ -6,22 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QSet>
 #include <QTemporaryDir>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "archive/banco_teste.h"
 #include "archive/busca.h"
-#include "archive/importador.h"
+#include "cli/arquivo_cli_teste.h"
 
 namespace {
 
-using archive::teste::BancoTeste;
-
-const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
 // Issued 2018-08-16 (5780.00), 2018-08-16 (5780.00, issuer with letters), 2018-08-07
 // (347.28, to a CPF), 2018-08-08 (173.01), 2021-07-22 (95700.68, to a foreign buyer).
 const char* const kArquivos[] = {"26180875335849000115550010000016871192213331-nfe.xml",
@@ -29,7 +22,6 @@ const char* const kArquivos[] = {"26180875335849000115550010000016871192213331-n
                                  "35180834128745000152550010000474281920007498-nfe.xml",
                                  "35180834128745000152550010000474491454651420-nfe.xml",
                                  "42210775277525000178550030000266631762885493-procNFe.xml"};
-constexpr int kNotas = 5;
 
 QString Chave(int i) { return QString::fromLatin1(kArquivos[i]).left(44); }
 QString Nome(int i) { return Chave(i) + QStringLiteral("-nfe.xml"); }
@@ -45,65 +37,32 @@ struct Execucao {
   QString saida, erros;
 };
 
-class ExportarDoArquivo : public ::testing::Test {
+class ExportarDoArquivo : public cli::teste::ArquivoCliTeste {
  protected:
-  static void PrepararSuite() {
-    banco_ = new BancoTeste("cli_exportar");
-    archive::ConectarArquivo(banco_->Configuracao(), kConexao);
+  std::string Prefixo() const override { return "cli_exportar"; }
+  std::vector<std::string> Notas(const QDir&) const override {
     std::vector<std::string> arquivos;
     for (const char* arquivo : kArquivos) arquivos.push_back(QUELTRA_FIXTURES_DIR "/nfe/" + std::string(arquivo));
-    const archive::ResultadoImportacao resultado = archive::Importar(kConexao, arquivos);
-    ASSERT_TRUE(resultado.Sucesso()) << resultado.conexaoPerdida;
-    ASSERT_EQ(resultado.importadas, kNotas);
-  }
-  static void TearDownTestSuite() {
-    archive::FecharConexao(kConexao);
-    delete banco_;
-    banco_ = nullptr;
-  }
-  void SetUp() override {
-    if (banco_ == nullptr) PrepararSuite();
-    const archive::ConfiguracaoBanco config = banco_->Configuracao();
-    auto escrever = [this](const char* nome, const std::string& texto) {
-      QFile arquivo(configuracao_.filePath(QString::fromLatin1(nome)));
-      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-      arquivo.write(QByteArray::fromStdString(texto));
-    };
-    escrever("sys.txt", config.servidor + "\n");
-    escrever("banco.txt", config.banco + "\n");
-    escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) +
-                                "\nusuario=" + config.usuario + "\nsenha1=" + kSenha + "\n");
+    return arquivos;
   }
 
-  Execucao Executar(const QString& comando, const QStringList& argumentos) {
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QUELTRA_BKP"), configuracao_.path() + QLatin1Char('/'));
-    processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(QUELTRA_CLI), QStringList{comando} + argumentos);
-    EXPECT_TRUE(processo.waitForFinished(120000));
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
+  Execucao Executar(const QString& comando, const QStringList& argumentos) const {
+    const cli::teste::ExecucaoCli execucao = ArquivoCliTeste::Executar(QStringList{comando} + argumentos);
+    return {execucao.status, QString::fromStdString(execucao.saida), QString::fromStdString(execucao.erros)};
   }
   QString Pasta() const { return saida_.filePath(QStringLiteral("xml")); }
   QStringList Escritos() const { return QDir(Pasta()).entryList(QDir::Files, QDir::Name); }
 
   // The stored bytes of a key, read back through the archive layer.
   static QByteArray Guardado(const QString& nomeArquivo) {
-    const QSqlDatabase db = QSqlDatabase::database(kConexao, false);
+    const QSqlDatabase db = Db();
     const std::optional<std::int64_t> cod = archive::CodXMLDaChave(db, nomeArquivo.left(44));
     EXPECT_TRUE(cod.has_value()) << nomeArquivo.toStdString();
     return cod ? archive::LerXML(db, *cod).value_or(QByteArray()) : QByteArray();
   }
 
-  static inline const QString kConexao = QStringLiteral("preparo_exportar");
-  static BancoTeste* banco_;
-  QTemporaryDir configuracao_;
   QTemporaryDir saida_;
 };
-
-BancoTeste* ExportarDoArquivo::banco_ = nullptr;
 
 struct CasoSelecao {
   const char* nome;

@@ -3,75 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
-#include "archive/banco_teste.h"
-#include "archive/importador.h"
+#include "cli/arquivo_cli_teste.h"
 #include "cli/notas_assinadas_teste.h"
 
 namespace {
 
-using archive::teste::BancoTeste;
 using namespace cli::teste;
+using Execucao = ExecucaoCli;
 
-const std::string kSenha = archive::teste::Ambiente("QUELTRA_DB_PASSWORD", "4061738");
-
-struct Execucao {
-  int status = -1;
-  std::string saida, erros;
-};
-
-class VerificarDoArquivo : public ::testing::Test {
+class VerificarDoArquivo : public ArquivoCliTeste {
  protected:
-  // Prepared by the first test rather than in SetUpTestSuite: a failure there makes
-  // gtest report the tests as skipped, which would hide a database that did not answer.
-  static void PrepararSuite() {
-    banco_ = new BancoTeste("cli_verificar");
-    QTemporaryDir notas;
-    ASSERT_TRUE(notas.isValid());
-    const NotasAssinadas arquivos = GravarNotasAssinadas(QDir(notas.path()));
-    const QString nome = QStringLiteral("preparo");
-    archive::ConectarArquivo(banco_->Configuracao(), nome);
-    const archive::ResultadoImportacao resultado = archive::Importar(
-        nome, {arquivos.valida.toStdString(), arquivos.adulterada.toStdString(), arquivos.semAssinatura.toStdString()});
-    archive::FecharConexao(nome);
-    ASSERT_TRUE(resultado.Sucesso()) << resultado.conexaoPerdida;
-    ASSERT_EQ(resultado.importadas, 3);
-  }
-  static void TearDownTestSuite() {
-    delete banco_;
-    banco_ = nullptr;
+  std::string Prefixo() const override { return "cli_verificar"; }
+  std::vector<std::string> Notas(const QDir& pasta) const override {
+    const NotasAssinadas arquivos = GravarNotasAssinadas(pasta);
+    return {arquivos.valida.toStdString(), arquivos.adulterada.toStdString(), arquivos.semAssinatura.toStdString()};
   }
 
-  // The configuration as a user's folder holds it, found through QUELTRA_BKP.
-  void SetUp() override {
-    if (banco_ == nullptr) PrepararSuite();
-    const archive::ConfiguracaoBanco config = banco_->Configuracao();
-    auto escrever = [this](const char* nome, const std::string& texto) {
-      QFile arquivo(configuracao_.filePath(QString::fromLatin1(nome)));
-      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-      arquivo.write(QByteArray::fromStdString(texto));
-    };
-    escrever("sys.txt", config.servidor + "\n");
-    escrever("banco.txt", config.banco + "\n");
-    escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) + "\nusuario=" + config.usuario +
-                                "\nsenha1=" + kSenha + "\n");
-  }
-
-  Execucao Executar(const QStringList& argumentos) {
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QUELTRA_BKP"), configuracao_.path() + QLatin1Char('/'));
-    processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(QUELTRA_CLI), QStringList{QStringLiteral("verificar")} + argumentos);
-    EXPECT_TRUE(processo.waitForFinished(120000));
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            processo.readAllStandardOutput().toStdString(), processo.readAllStandardError().toStdString()};
+  Execucao Executar(const QStringList& argumentos) const {
+    return ArquivoCliTeste::Executar(QStringList{QStringLiteral("verificar")} + argumentos);
   }
 
   // The first line of each invoice, the verdict.
@@ -86,12 +38,7 @@ class VerificarDoArquivo : public ::testing::Test {
     }
     return linhas;
   }
-
-  static BancoTeste* banco_;
-  QTemporaryDir configuracao_;
 };
-
-BancoTeste* VerificarDoArquivo::banco_ = nullptr;
 
 TEST_F(VerificarDoArquivo, TheStoredBytesOfAKeyVerifyAsTheFileDid) {
   const Execucao execucao = Executar({QStringLiteral("--chave"), QString::fromLatin1(kValida).toLower(),

@@ -5,15 +5,16 @@
 // a run that is killed never leaves a truncated archive under the name.
 #pragma once
 
+#include <zip.h>
+
 #include <QByteArray>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
-struct zip;
-
-namespace cli {
+namespace archive {
 
 class ArquivoZip {
  public:
@@ -39,13 +40,24 @@ class ArquivoZip {
 
  private:
   ArquivoZip(zip* arquivo, std::string caminho, Leitor leitor);
-  struct Fonte;
+  // What libzip's callback is given for one entry. libzip keeps every entry's source
+  // (about 400 bytes an entry of its own) until the archive is written; ours is kept
+  // to these 16 bytes, in blocks: libzip reads one entry at a time, so the entry's
+  // bytes, read position and error live once, below.
+  struct Fonte {
+    ArquivoZip* dono;
+    std::size_t indice;
+  };
 
   zip* arquivo_;
   std::string caminho_;
   Leitor leitor_;
+  std::deque<Fonte> fontes_;  // never moved: libzip holds pointers to them
   std::size_t entradas_ = 0;
-  std::string erroLeitura_;  // the reader's own message, kept past libzip's
+  QByteArray dados_;           // the entry libzip reads now
+  qsizetype lidos_ = 0;
+  zip_error_t erro_;           // the last source error, for ZIP_SOURCE_ERROR
+  std::string erroLeitura_;    // the reader's own message, kept past libzip's
 };
 
-}  // namespace cli
+}  // namespace archive

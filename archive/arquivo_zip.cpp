@@ -1,4 +1,4 @@
-#include "cli/arquivo_zip.h"
+#include "archive/arquivo_zip.h"
 
 #include <zip.h>
 
@@ -9,15 +9,7 @@
 #include <exception>
 #include <utility>
 
-namespace cli {
-
-struct ArquivoZip::Fonte {
-  ArquivoZip* dono;
-  std::size_t indice;
-  QByteArray dados;  // while libzip reads this entry only
-  qsizetype lidos = 0;
-  zip_error_t erro;
-};
+namespace archive {
 
 namespace {
 
@@ -28,55 +20,58 @@ zip_int64_t Chamada(void* dados, void* saida, zip_uint64_t tamanho, zip_source_c
 }  // namespace
 
 long long ArquivoZip::Responder(void* dados, void* saida, unsigned long long tamanho, int comando) {
-  auto* fonte = static_cast<Fonte*>(dados);
+  const auto* fonte = static_cast<const Fonte*>(dados);
+  ArquivoZip& dono = *fonte->dono;
   switch (static_cast<zip_source_cmd_t>(comando)) {
     case ZIP_SOURCE_OPEN:
       try {
-        fonte->dados = fonte->dono->leitor_(fonte->indice);
+        dono.dados_ = dono.leitor_(fonte->indice);
       } catch (const std::exception& erro) {
-        if (fonte->dono->erroLeitura_.empty()) fonte->dono->erroLeitura_ = erro.what();
-        zip_error_set(&fonte->erro, ZIP_ER_READ, 0);
+        if (dono.erroLeitura_.empty()) dono.erroLeitura_ = erro.what();
+        zip_error_set(&dono.erro_, ZIP_ER_READ, 0);
         return -1;
       }
-      fonte->lidos = 0;
+      dono.lidos_ = 0;
       return 0;
     case ZIP_SOURCE_READ: {
-      const qsizetype resta = fonte->dados.size() - fonte->lidos;
+      const qsizetype resta = dono.dados_.size() - dono.lidos_;
       const qsizetype n = std::min<qsizetype>(resta, static_cast<qsizetype>(std::min<zip_uint64_t>(tamanho, 1u << 30)));
-      if (n > 0) std::memcpy(saida, fonte->dados.constData() + fonte->lidos, static_cast<std::size_t>(n));
-      fonte->lidos += n;
+      if (n > 0) std::memcpy(saida, dono.dados_.constData() + dono.lidos_, static_cast<std::size_t>(n));
+      dono.lidos_ += n;
       return n;
     }
     case ZIP_SOURCE_CLOSE:
-      fonte->dados = QByteArray();
+      dono.dados_ = QByteArray();
       return 0;
     case ZIP_SOURCE_STAT: {
       // The size is unknown until the entry is read: libzip then writes it after the
       // data, with room for sizes past 4 GiB.
-      auto* estado = ZIP_SOURCE_GET_ARGS(zip_stat_t, saida, tamanho, &fonte->erro);
+      auto* estado = ZIP_SOURCE_GET_ARGS(zip_stat_t, saida, tamanho, &dono.erro_);
       if (estado == nullptr) return -1;
       zip_stat_init(estado);
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&fonte->erro, saida, tamanho);
+      return zip_error_to_data(&dono.erro_, saida, tamanho);
     case ZIP_SOURCE_FREE:
-      zip_error_fini(&fonte->erro);
-      delete fonte;
-      return 0;
+      return 0;  // fontes_ holds it until the ArquivoZip goes
     case ZIP_SOURCE_SUPPORTS:
       return ZIP_SOURCE_SUPPORTS_READABLE;
     default:
-      zip_error_set(&fonte->erro, ZIP_ER_OPNOTSUPP, 0);
+      zip_error_set(&dono.erro_, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }
 
 ArquivoZip::ArquivoZip(zip* arquivo, std::string caminho, Leitor leitor)
-    : arquivo_(arquivo), caminho_(std::move(caminho)), leitor_(std::move(leitor)) {}
+    : arquivo_(arquivo), caminho_(std::move(caminho)), leitor_(std::move(leitor)) {
+  zip_error_init(&erro_);
+}
 
 ArquivoZip::~ArquivoZip() {
+  // Frees the sources, which point into fontes_, before fontes_ goes.
   if (arquivo_ != nullptr) zip_discard(arquivo_);
+  zip_error_fini(&erro_);
 }
 
 std::unique_ptr<ArquivoZip> ArquivoZip::Criar(const std::string& caminho, Leitor leitor,
@@ -95,12 +90,10 @@ std::unique_ptr<ArquivoZip> ArquivoZip::Criar(const std::string& caminho, Leitor
 }
 
 bool ArquivoZip::Adicionar(const std::string& nome, std::size_t indice, std::string& erro) {
-  auto* fonte = new Fonte{this, indice, {}, 0, {}};
-  zip_error_init(&fonte->erro);
-  zip_source_t* origem = zip_source_function(arquivo_, Chamada, fonte);
+  Fonte& fonte = fontes_.emplace_back(Fonte{this, indice});
+  zip_source_t* origem = zip_source_function(arquivo_, Chamada, &fonte);
   if (origem == nullptr) {
-    zip_error_fini(&fonte->erro);
-    delete fonte;
+    fontes_.pop_back();
     erro = zip_strerror(arquivo_);
     return false;
   }
@@ -108,6 +101,7 @@ bool ArquivoZip::Adicionar(const std::string& nome, std::size_t indice, std::str
     erro = zip_error_code_zip(zip_get_error(arquivo_)) == ZIP_ER_EXISTS ? std::string("nome repetido no zip")
                                                                          : zip_strerror(arquivo_);
     zip_source_free(origem);
+    fontes_.pop_back();
     return false;
   }
   ++entradas_;
@@ -137,4 +131,4 @@ bool ArquivoZip::Fechar(std::string& erro) {
   return false;
 }
 
-}  // namespace cli
+}  // namespace archive

@@ -1,14 +1,9 @@
-#include "cli/texto_verificacao.h"
+#include "assinatura/texto_verificacao.h"
 
 #include <chrono>
 
-namespace cli {
+namespace assinatura {
 namespace {
-
-using assinatura::EstadoCadeia;
-using assinatura::RaizCNPJ;
-using assinatura::ResultadoAssinatura;
-using assinatura::Veredito;
 
 std::string Veredicto(const ResultadoAssinatura& resultado) {
   switch (resultado.veredito) {
@@ -19,15 +14,15 @@ std::string Veredicto(const ResultadoAssinatura& resultado) {
     case Veredito::Invalida:
       break;
   }
-  return "inválida: " + std::string(assinatura::TextoDoMotivo(resultado.motivo));
+  return "inválida: " + std::string(TextoDoMotivo(resultado.motivo));
 }
 
 // The day in Brasília, where the documents' times are written.
 std::string DiaDe(std::chrono::sys_seconds momento) {
-  return assinatura::DataBR(std::chrono::floor<std::chrono::days>(momento - std::chrono::hours{3}));
+  return DataBR(std::chrono::floor<std::chrono::days>(momento - std::chrono::hours{3}));
 }
 
-std::string TextoDaCadeia(const assinatura::Cadeia& cadeia) {
+std::string TextoDaCadeia(const Cadeia& cadeia) {
   if (cadeia.estado == EstadoCadeia::NaoVerificada) return "cadeia não verificada";
   const std::string quando = " (em " + DiaDe(cadeia.momento) +
                              (cadeia.porDataDoDocumento ? ", data do documento)" : ", hoje)");
@@ -35,7 +30,7 @@ std::string TextoDaCadeia(const assinatura::Cadeia& cadeia) {
   return "cadeia não confere: " + cadeia.motivo + quando;
 }
 
-std::string TextoDoCNPJ(const assinatura::ResultadoNFe& resultado) {
+std::string TextoDoCNPJ(const ResultadoNFe& resultado) {
   const std::string& doCertificado = resultado.nota.certificado->cnpj;
   switch (resultado.raiz) {
     case RaizCNPJ::Confere:
@@ -52,14 +47,14 @@ std::string TextoDoCNPJ(const assinatura::ResultadoNFe& resultado) {
 
 void Detalhes(const ResultadoAssinatura& resultado, std::string& texto) {
   if (resultado.veredito != Veredito::Valida || !resultado.certificado) return;
-  const assinatura::Certificado& certificado = *resultado.certificado;
+  const Certificado& certificado = *resultado.certificado;
   texto += "  titular: " + certificado.titular + "\n";
-  texto += "  validade: " + assinatura::DataBR(certificado.inicio) + " a " + assinatura::DataBR(certificado.fim) + "\n";
+  texto += "  validade: " + DataBR(certificado.inicio) + " a " + DataBR(certificado.fim) + "\n";
 }
 
 }  // namespace
 
-std::string TextoDaVerificacao(const assinatura::ResultadoNFe& resultado) {
+std::string TextoDaVerificacao(const ResultadoNFe& resultado) {
   std::string texto = resultado.chave + " " + Veredicto(resultado.nota) + "\n";
   if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado) {
     Detalhes(resultado.nota, texto);
@@ -76,9 +71,9 @@ std::string TextoDaVerificacao(const assinatura::ResultadoNFe& resultado) {
   return texto;
 }
 
-bool AlgumaInvalida(const assinatura::ResultadoNFe& resultado) {
+bool AlgumaInvalida(const ResultadoNFe& resultado) {
   return resultado.nota.veredito == Veredito::Invalida ||
          (resultado.protocolo && resultado.protocolo->veredito == Veredito::Invalida);
 }
 
-}  // namespace cli
+}  // namespace assinatura

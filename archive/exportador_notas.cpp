@@ -1,0 +1,166 @@
+#include "archive/exportador_notas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "archive/arquivo_zip.h"
+
+namespace archive {
+
+namespace {
+
+// Keys come a thousand at a time; their XML fifty at a time (an invoice of many
+// items passes 1 MB, and the driver holds a statement's rows until the next one).
+constexpr int kChavesPorLote = 1000;
+constexpr std::size_t kXMLPorLeitura = 50;
+
+// A stored key becomes a file name: anything but the 44 letters and digits of a key
+// (a row another program wrote) could name a path outside the folder.
+bool ChaveValida(const QString& chave) {
+  if (chave.size() != 44) return false;
+  for (const QChar c : chave)
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+      return false;
+  return true;
+}
+
+QString NomeArquivo(const QString& chave) { return chave + QStringLiteral("-nfe.xml"); }
+
+std::string ChaveInvalida(const NotaSelecionada& nota) {
+  return "linha " + std::to_string(nota.codXML) + ": chave inválida: " + nota.chave.toStdString();
+}
+
+}  // namespace
+
+ExportadorNotas::ExportadorNotas(QSqlDatabase db, AoAvancar aoAvancar, AoErrar aoErrar,
+                                 const std::atomic<bool>* parar)
+    : db_(std::move(db)), aoAvancar_(std::move(aoAvancar)), aoErrar_(std::move(aoErrar)), parar_(parar) {}
+
+bool ExportadorNotas::Parar() {
+  if (!interrompida_ && parar_ != nullptr && parar_->load()) interrompida_ = true;
+  return interrompida_;
+}
+
+void ExportadorNotas::Erro(const std::string& texto) {
+  ++contagem_.erros;
+  if (aoErrar_) aoErrar_(texto);
+}
+
+void ExportadorNotas::Avancar() {
+  if (aoAvancar_) aoAvancar_();
+}
+
+void ExportadorNotas::ParaPasta(const SelecaoNotas& selecao, const QString& pasta) {
+  if (!QDir().mkpath(pasta)) {
+    Erro(pasta.toStdString() + ": a pasta não pôde ser criada");
+    return;
+  }
+  PercorrerSelecao(db_, selecao, kChavesPorLote, [&](const std::vector<NotaSelecionada>& lote) {
+    for (std::size_t inicio = 0; inicio < lote.size(); inicio += kXMLPorLeitura) {
+      if (Parar()) return false;
+      const std::size_t fim = std::min(lote.size(), inicio + kXMLPorLeitura);
+      std::vector<std::int64_t> codigos;
+      for (std::size_t i = inicio; i < fim; ++i) codigos.push_back(lote[i].codXML);
+      const std::vector<QByteArray> xmls = LerXMLs(db_, codigos);
+      for (std::size_t i = inicio; i < fim; ++i) {
+        if (Parar()) return false;
+        Escrever(pasta, lote[i], xmls[i - inicio]);
+        Avancar();
+      }
+    }
+    return true;
+  });
+}
+
+void ExportadorNotas::Escrever(const QString& pasta, const NotaSelecionada& nota, const QByteArray& xml) {
+  if (!ChaveValida(nota.chave)) {
+    Erro(ChaveInvalida(nota));
+    return;
+  }
+  if (xml.isNull()) return;  // deleted since it was listed
+  const QString caminho = QDir(pasta).filePath(NomeArquivo(nota.chave));
+  QFile existente(caminho);
+  if (existente.exists()) {
+    if (existente.size() == xml.size() && existente.open(QIODevice::ReadOnly) && existente.readAll() == xml) {
+      ++contagem_.iguais;
+    } else {
+      Erro(caminho.toStdString() + ": já existe com outro conteúdo; não foi substituído");
+    }
+    return;
+  }
+  // Under a temporary name until whole: a killed run leaves no half file that the
+  // next run would take for someone else's.
+  QSaveFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit()) {
+    Erro(caminho.toStdString() + ": " + arquivo.errorString().toStdString());
+    return;
+  }
+  ++contagem_.escritas;
+}
+
+bool ExportadorNotas::ParaZip(const SelecaoNotas& selecao, const std::string& caminho) {
+  codigos_.clear();
+  cache_.clear();
+  primeiroEmCache_ = 0;
+  std::string erro;
+  std::unique_ptr<ArquivoZip> zip =
+      ArquivoZip::Criar(caminho, [this](std::size_t indice) { return XMLDaEntrada(indice); }, erro);
+  if (!zip) {
+    Erro(caminho + ": " + erro);
+    return false;
+  }
+  PercorrerSelecao(db_, selecao, kChavesPorLote, [&](const std::vector<NotaSelecionada>& lote) {
+    for (const NotaSelecionada& nota : lote) {
+      if (Parar()) return false;
+      if (!ChaveValida(nota.chave)) {
+        Erro(ChaveInvalida(nota));
+        Avancar();
+        continue;
+      }
+      if (!zip->Adicionar(NomeArquivo(nota.chave).toStdString(), codigos_.size(), erro)) {
+        Erro(nota.chave.toStdString() + ": " + erro);
+        Avancar();
+        continue;
+      }
+      codigos_.push_back(nota.codXML);
+    }
+    return true;
+  });
+  // Stopped while naming the entries: libzip has written nothing yet, and the zip
+  // is discarded with it.
+  if (interrompida_) return false;
+  const bool fechado = zip->Fechar(erro);
+  const auto entradas = static_cast<std::int64_t>(codigos_.size());
+  codigos_ = {};
+  cache_ = {};
+  if (!fechado) {
+    // A stop is no failure: nothing is left under the name either way.
+    if (!interrompida_) Erro(caminho + ": " + erro);
+    return false;
+  }
+  contagem_.escritas += entradas;
+  return true;
+}
+
+// libzip asks for the entries in order: the XML of the next ones comes with it.
+QByteArray ExportadorNotas::XMLDaEntrada(std::size_t indice) {
+  // Failing the read makes libzip give up the archive, its temporary file included.
+  if (Parar()) throw std::runtime_error("exportação interrompida");
+  if (indice < primeiroEmCache_ || indice >= primeiroEmCache_ + cache_.size()) {
+    primeiroEmCache_ = indice;
+    const std::size_t fim = std::min(codigos_.size(), indice + kXMLPorLeitura);
+    cache_ = LerXMLs(db_, std::vector<std::int64_t>(codigos_.begin() + static_cast<std::ptrdiff_t>(indice),
+                                                    codigos_.begin() + static_cast<std::ptrdiff_t>(fim)));
+  }
+  QByteArray xml = std::move(cache_[indice - primeiroEmCache_]);
+  Avancar();
+  if (xml.isNull()) throw std::runtime_error("a linha " + std::to_string(codigos_[indice]) + " foi apagada durante a exportação");
+  return xml;
+}
+
+}  // namespace archive
