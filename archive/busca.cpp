@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "archive/conexao.h"
+#include "archive/nomes_notas.h"
 #include "archive/reconexao.h"
 
 namespace archive {
@@ -21,9 +22,17 @@ QString Padrao(const QString& texto) {
   return QLatin1Char('%') + padrao + QLatin1Char('%');
 }
 
-}  // namespace
-
-namespace {
+// The grid's columns, the first six of the query: CodXML, Chave, UF, AnoMes, CNPJ, NumNota.
+LinhaGrade LinhaDaGrade(const QSqlQuery& consulta) {
+  LinhaGrade linha;
+  linha.codXML = consulta.value(0).toLongLong();
+  linha.chave = consulta.value(1);
+  linha.uf = consulta.value(2);
+  linha.anoMes = consulta.value(3);
+  linha.cnpj = consulta.value(4);
+  linha.numNota = consulta.value(5);
+  return linha;
+}
 
 QString MontarConsulta(bool comFiltro, const std::optional<PosicaoGrade>& apos, int limite,
                        bool forcarIndice) {
@@ -103,14 +112,7 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
     pagina.linhas.reserve(static_cast<std::size_t>(tamanho));
     while (consulta.next()) {
       if (static_cast<int>(pagina.linhas.size()) == tamanho) return;
-      LinhaGrade linha;
-      linha.codXML = consulta.value(0).toLongLong();
-      linha.chave = consulta.value(1);
-      linha.uf = consulta.value(2);
-      linha.anoMes = consulta.value(3);
-      linha.cnpj = consulta.value(4);
-      linha.numNota = consulta.value(5);
-      pagina.linhas.push_back(std::move(linha));
+      pagina.linhas.push_back(LinhaDaGrade(consulta));
     }
     ConferirLeitura(consulta);
     pagina.fim = true;
@@ -118,58 +120,188 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
   return pagina;
 }
 
+namespace {
+
+// Rows of CadXML read in grid order before a name search looks the names up in their
+// index instead: a name most rows carry fills its page within them.
+constexpr int kJanelaDeNomes = 4096;
+// Rows of a name criterion that are read from the name's index without trying the
+// window first: a specific party's, which the window would not find.
+constexpr int kLinhasPoucas = 20000;
+// More names than this (a common word) are matched by LIKE alone: an IN list that
+// long costs the server more than it saves.
+constexpr std::size_t kMaxNomesPorBusca = 5000;
+
+constexpr const char* kColunasSelecao =
+    "CodXML, Chave, UF, AnoMes, CNPJ, NumNota, EmitCNPJ, DestDoc, DhEmi, VNF";
+
+bool EhNome(const std::optional<QString>& texto) { return texto && !Documento(*texto); }
+
+// The keyset terms of the page after `apos`, appended to `condicao`.
+void AcrescentarPosicao(const std::optional<PosicaoGrade>& apos, CondicaoSQL& condicao) {
+  if (!apos) return;
+  if (apos->numNota.isNull()) {
+    condicao.sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
+    condicao.valores << static_cast<qlonglong>(apos->codXML);
+  } else {
+    condicao.sql += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
+    condicao.valores << apos->numNota << apos->numNota << static_cast<qlonglong>(apos->codXML);
+  }
+}
+
+// Runs `sql` (selecting kColunasSelecao, at most tamanho + 1 rows) into `pagina`.
+// False, with the query's error left in `consulta`, when the server refused it.
+bool LerSelecao(QSqlQuery& consulta, const QString& sql, const QVariantList& valores, int tamanho,
+                PaginaGrade& pagina) {
+  pagina = {};
+  consulta.setForwardOnly(true);
+  // VNF as its exact decimal text, not a double.
+  consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!consulta.prepare(sql)) return false;
+  for (const QVariant& valor : valores) consulta.addBindValue(valor);
+  if (!consulta.exec()) return false;
+  while (consulta.next()) {
+    if (static_cast<int>(pagina.linhas.size()) == tamanho) return true;
+    LinhaGrade linha = LinhaDaGrade(consulta);
+    linha.emitCNPJ = consulta.value(6);
+    linha.destDoc = consulta.value(7);
+    const QVariant dhEmi = consulta.value(8);
+    if (!dhEmi.isNull()) linha.dhEmi = dhEmi.toDateTime().toString(Qt::ISODate);
+    linha.vnf = consulta.value(9);
+    pagina.linhas.push_back(std::move(linha));
+  }
+  ConferirLeitura(consulta);
+  pagina.fim = true;
+  return true;
+}
+
+// The page chosen from what the criteria's indexes hold (each carries NumNota, and
+// CodXML as every index does), and only its rows read whole. `dica` is an index hint
+// for the choice.
+QString ConsultaPorIndices(const QString& dica, const QString& condicao, int limite) {
+  return QStringLiteral(
+             "SELECT c.CodXML, c.Chave, c.UF, c.AnoMes, c.CNPJ, c.NumNota, c.EmitCNPJ, c.DestDoc, "
+             "c.DhEmi, c.VNF FROM CadXML c "
+             "JOIN (SELECT CodXML, NumNota FROM CadXML%1 WHERE 1 = 1%2 ORDER BY NumNota, CodXML "
+             "LIMIT %3) m ON m.CodXML = c.CodXML ORDER BY c.NumNota, c.CodXML")
+      .arg(dica, condicao)
+      .arg(limite);
+}
+
+// The stored names a typed name stands for; nothing when LIKE alone is to match it.
+std::optional<std::vector<QString>> NomesDe(QSqlDatabase db, Papel papel,
+                                            const std::optional<QString>& texto) {
+  if (!EhNome(texto)) return std::nullopt;
+  std::vector<QString> nomes = NomesQueContem(db, papel, *texto);
+  if (nomes.size() > kMaxNomesPorBusca) return std::nullopt;
+  return nomes;
+}
+
+// True when a name criterion's names are on so few rows that reading them from the
+// name's index costs less than the window would: counted in the index alone, up to
+// a bound.
+bool PoucasLinhas(QSqlDatabase db, const SelecaoNotas& selecao, const NomesDaSelecao& nomes) {
+  const auto poucas = [&](const std::optional<QString>& texto, const std::optional<std::vector<QString>>& lista,
+                          bool emitente) {
+    if (!lista) return false;
+    SelecaoNotas so;
+    NomesDaSelecao soNomes;
+    (emitente ? so.emitente : so.destinatario) = texto;
+    (emitente ? soNomes.emitente : soNomes.destinatario) = lista;
+    const CondicaoSQL condicao = MontarCondicao(so, soNomes);
+    QSqlQuery consulta(db);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM CadXML WHERE 1 = 1%1 LIMIT %2) t")
+                              .arg(condicao.sql)
+                              .arg(kLinhasPoucas + 1)))
+      LancarErro(consulta);
+    for (const QVariant& valor : condicao.valores) consulta.addBindValue(valor);
+    if (!consulta.exec()) LancarErro(consulta);
+    const qlonglong linhas = consulta.next() ? consulta.value(0).toLongLong() : 0;
+    ConferirLeitura(consulta);
+    return linhas <= kLinhasPoucas;
+  };
+  return poucas(selecao.emitente, nomes.emitente, true) || poucas(selecao.destinatario, nomes.destinatario, false);
+}
+
+// The rows that follow `apos` in grid order, a window's worth, filtered.
+void LerJanela(QSqlDatabase db, const SelecaoNotas& selecao, const std::optional<PosicaoGrade>& apos,
+               int tamanho, PaginaGrade& pagina) {
+  const int limite = tamanho + 1;
+  CondicaoSQL janela;
+  AcrescentarPosicao(apos, janela);
+  const CondicaoSQL condicao = MontarCondicao(selecao);
+  const QString sqlJanela =
+      QStringLiteral(
+          "SELECT %1 FROM (SELECT CodXML, Chave, UF, AnoMes, CNPJ, NumNota, EmitCNPJ, EmitNome, "
+          "DestDoc, DestNome, DhEmi, VNF FROM CadXML WHERE 1 = 1%2 ORDER BY NumNota, CodXML LIMIT %3) "
+          "janela WHERE 1 = 1%4 ORDER BY NumNota, CodXML LIMIT %5")
+          .arg(QLatin1String(kColunasSelecao), janela.sql)
+          .arg(kJanelaDeNomes)
+          .arg(condicao.sql)
+          .arg(limite);
+  QSqlQuery consulta(db);
+  if (!LerSelecao(consulta, sqlJanela, janela.valores + condicao.valores, tamanho, pagina))
+    LancarErro(consulta);
+}
+
+// A page of a search by part of a name, from CadNome: the names that contain it are
+// few next to the rows, and so, mostly, are the rows that carry them: those are read
+// from the name's index. When they are many, the rows that follow `apos` in grid
+// order are read first, a window's worth: a name most rows carry fills the page
+// there. Otherwise the rows are looked up by their names in the name's index, or by
+// whichever other criterion the server finds narrower; never by walking the grid's
+// order, which the window showed to be slow here.
+void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
+                       const std::optional<PosicaoGrade>& apos, int tamanho, PaginaGrade& pagina) {
+  const int limite = tamanho + 1;
+  NomesDaSelecao nomes;
+  nomes.emitente = NomesDe(db, Papel::Emitente, selecao.emitente);
+  nomes.destinatario = NomesDe(db, Papel::Destinatario, selecao.destinatario);
+  if ((nomes.emitente && nomes.emitente->empty()) || (nomes.destinatario && nomes.destinatario->empty())) {
+    pagina = {};
+    pagina.fim = true;
+    return;
+  }
+
+  QSqlQuery consulta(db);
+  if (!PoucasLinhas(db, selecao, nomes)) {
+    LerJanela(db, selecao, apos, tamanho, pagina);
+    // Only a full page is sure: a shorter one may have rows after the window.
+    if (!pagina.fim) return;
+  }
+
+  CondicaoSQL porIndice = MontarCondicao(selecao, nomes);
+  AcrescentarPosicao(apos, porIndice);
+  if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota)"), porIndice.sql, limite),
+                 porIndice.valores, tamanho, pagina))
+    return;
+  // A table made by another program may lack the NumNota index.
+  if (ConexaoPerdida(consulta.lastError())) LancarErro(consulta);
+  consulta = QSqlQuery(db);
+  if (!LerSelecao(consulta, ConsultaPorIndices(QString(), porIndice.sql, limite), porIndice.valores, tamanho,
+                  pagina))
+    LancarErro(consulta);
+}
+
+}  // namespace
+
 PaginaGrade LerPaginaSelecao(QSqlDatabase db, const SelecaoNotas& selecao,
                              const std::optional<PosicaoGrade>& apos, int tamanho) {
   if (tamanho < 1) tamanho = 1;
   const int limite = tamanho + 1;
-  CondicaoSQL condicao = MontarCondicao(selecao);
-  if (apos) {
-    if (apos->numNota.isNull()) {
-      condicao.sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
-      condicao.valores << static_cast<qlonglong>(apos->codXML);
-    } else {
-      condicao.sql += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
-      condicao.valores << apos->numNota << apos->numNota << static_cast<qlonglong>(apos->codXML);
-    }
-  }
-  // As the search's: the page is chosen from what the criteria's indexes hold
-  // (each carries NumNota, and CodXML as every index does), and only its rows are read.
-  const QString sql =
-      QStringLiteral(
-          "SELECT c.CodXML, c.Chave, c.UF, c.AnoMes, c.CNPJ, c.NumNota, c.EmitCNPJ, c.DestDoc, "
-          "c.DhEmi, c.VNF FROM CadXML c "
-          "JOIN (SELECT CodXML, NumNota FROM CadXML WHERE 1 = 1%1 ORDER BY NumNota, CodXML LIMIT %2) m "
-          "ON m.CodXML = c.CodXML ORDER BY c.NumNota, c.CodXML")
-          .arg(condicao.sql)
-          .arg(limite);
   PaginaGrade pagina;
   ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
-    pagina = {};
-    QSqlQuery consulta(conexao);
-    consulta.setForwardOnly(true);
-    // VNF as its exact decimal text, not a double.
-    consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!consulta.prepare(sql)) LancarErro(consulta);
-    for (const QVariant& valor : condicao.valores) consulta.addBindValue(valor);
-    if (!consulta.exec()) LancarErro(consulta);
-    while (consulta.next()) {
-      if (static_cast<int>(pagina.linhas.size()) == tamanho) return;
-      LinhaGrade linha;
-      linha.codXML = consulta.value(0).toLongLong();
-      linha.chave = consulta.value(1);
-      linha.uf = consulta.value(2);
-      linha.anoMes = consulta.value(3);
-      linha.cnpj = consulta.value(4);
-      linha.numNota = consulta.value(5);
-      linha.emitCNPJ = consulta.value(6);
-      linha.destDoc = consulta.value(7);
-      const QVariant dhEmi = consulta.value(8);
-      if (!dhEmi.isNull()) linha.dhEmi = dhEmi.toDateTime().toString(Qt::ISODate);
-      linha.vnf = consulta.value(9);
-      pagina.linhas.push_back(std::move(linha));
+    if ((EhNome(selecao.emitente) || EhNome(selecao.destinatario)) && NomesProntos(conexao)) {
+      LerPaginaPorNomes(conexao, selecao, apos, tamanho, pagina);
+      return;
     }
-    ConferirLeitura(consulta);
-    pagina.fim = true;
+    CondicaoSQL condicao = MontarCondicao(selecao);
+    AcrescentarPosicao(apos, condicao);
+    QSqlQuery consulta(conexao);
+    if (!LerSelecao(consulta, ConsultaPorIndices(QString(), condicao.sql, limite), condicao.valores, tamanho,
+                    pagina))
+      LancarErro(consulta);
   });
   return pagina;
 }

@@ -13,6 +13,7 @@
 
 #include "archive/mensagens.h"
 #include "archive/migracao_colunas.h"
+#include "archive/nomes_notas.h"
 #include "archive/parada.h"
 #include "archive/reconexao.h"
 
@@ -267,6 +268,7 @@ EstadoTabela VerificarTabela(QSqlDatabase db) {
   estado.indexarChave = !indices.unica && (!indices.comChave || ChavesDistintas(db));
   estado.colunasNota = FaltamColunasNota(db);
   estado.preencherColunas = HaLinhasSemColunasNota(db);
+  estado.nomes = !NomesProntos(db);
   return estado;
 }
 
@@ -284,7 +286,10 @@ void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento) {
   }
   if (estado.indexarChave) IndexarChave(db);
   if (estado.colunasNota) AdicionarColunasNota(db);
-  if (estado.colunasNota || estado.preencherColunas) PreencherColunasNota(db, preenchimento);
+  if ((estado.colunasNota || estado.preencherColunas) && !PreencherColunasNota(db, preenchimento)) return;
+  // After the fill, so a server that refuses the triggers still gets its columns
+  // filled; the names of the rows filled before them are read with the others.
+  if (estado.nomes) PrepararNomes(db, preenchimento.parar);
 }
 
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,

@@ -74,8 +74,9 @@ struct EstadoTabela {
   bool indexarChave = false;   // no unique key on Chave, and none or the keys are distinct
   bool colunasNota = false;    // no issuer, recipient, date or total columns (or indexes)
   bool preencherColunas = false;  // rows whose issuer, recipient, date and total are unread
+  bool nomes = false;  // the names table (archive/nomes_notas.h) missing, or some of its names
   bool MigracaoPendente() const {
-    return alargarArqXML || criarBusca || indexarChave || colunasNota || preencherColunas;
+    return alargarArqXML || criarBusca || indexarChave || colunasNota || preencherColunas || nomes;
   }
 };
 
@@ -88,7 +89,8 @@ EstadoTabela VerificarTabela(QSqlDatabase db);
 // LONGBLOB and a missing key on Chave is added (UNIQUE when the stored keys are
 // distinct, plain otherwise; a plain one becomes UNIQUE once the keys are distinct).
 // The issuer, recipient, date and total columns are added and filled from each row's
-// XML (archive/migracao_colunas.h), with `preenchimento`'s batches, stop and progress.
+// XML (archive/migracao_colunas.h), with `preenchimento`'s batches, stop and progress;
+// then the names table of archive/nomes_notas.h is made and filled.
 // Raises ErroBanco when the server refuses, a statement interrupted included.
 void PrepararTabela(QSqlDatabase db);
 void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento);

@@ -23,18 +23,37 @@ QString PadraoDaGrade(const QString& texto) {
   return QLatin1Char('%') + padrao + QLatin1Char('%');
 }
 
-void Pessoa(const QString& texto, const char* colunaDoc, const char* colunaNome, CondicaoSQL& c) {
+void Pessoa(const QString& texto, const char* colunaDoc, const char* colunaNome,
+            const std::optional<std::vector<QString>>& nomes, CondicaoSQL& c) {
   if (const std::optional<QString> doc = Documento(texto)) {
     // A prefix reads a range of the document's index.
     c.sql += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(colunaDoc));
     c.valores << Escapado(*doc) + QLatin1Char('%');
-  } else {
-    c.sql += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(colunaNome));
-    c.valores << QLatin1Char('%') + Escapado(texto.trimmed()) + QLatin1Char('%');
+    return;
   }
+  if (nomes) {
+    if (nomes->empty()) {
+      c.sql += QStringLiteral(" AND FALSE");
+      return;
+    }
+    // Ranges of the name's index; the LIKE below stays, since names equal to the
+    // collation may still differ to LIKE ("ß" and "ss").
+    c.sql += QStringLiteral(" AND %1 IN (").arg(QLatin1String(colunaNome));
+    for (std::size_t i = 0; i < nomes->size(); ++i) {
+      c.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+      c.valores << (*nomes)[i];
+    }
+    c.sql += QLatin1Char(')');
+  }
+  c.sql += QStringLiteral(" AND %1 LIKE ?").arg(QLatin1String(colunaNome));
+  c.valores << PadraoDeNome(texto);
 }
 
 }  // namespace
+
+QString PadraoDeNome(const QString& parte) {
+  return QLatin1Char('%') + Escapado(parte.trimmed()) + QLatin1Char('%');
+}
 
 std::optional<QString> Documento(const QString& texto) {
   QString limpo = texto.trimmed();
@@ -47,7 +66,7 @@ std::optional<QString> Documento(const QString& texto) {
   return limpo.toUpper();
 }
 
-CondicaoSQL MontarCondicao(const SelecaoNotas& s) {
+CondicaoSQL MontarCondicao(const SelecaoNotas& s, const NomesDaSelecao& nomes) {
   CondicaoSQL c;
   if (!s.chaves.empty()) {
     c.sql += QStringLiteral(" AND Chave IN (");
@@ -65,8 +84,8 @@ CondicaoSQL MontarCondicao(const SelecaoNotas& s) {
     c.sql += QStringLiteral(" AND AnoMes = ?");
     c.valores << *s.anoMes;
   }
-  if (s.emitente) Pessoa(*s.emitente, "EmitCNPJ", "EmitNome", c);
-  if (s.destinatario) Pessoa(*s.destinatario, "DestDoc", "DestNome", c);
+  if (s.emitente) Pessoa(*s.emitente, "EmitCNPJ", "EmitNome", nomes.emitente, c);
+  if (s.destinatario) Pessoa(*s.destinatario, "DestDoc", "DestNome", nomes.destinatario, c);
   // Half-open on the day after: a DATETIME range the DhEmi index reads as is.
   if (s.de) {
     c.sql += QStringLiteral(" AND DhEmi >= ?");

@@ -38,9 +38,16 @@ struct CondicaoSQL {
   QVariantList valores;
 };
 
+// For a typed issuer or recipient name, the stored names that contain it
+// (archive/nomes_notas.h), when known: the rows are then looked up by these names in
+// the name's index, each row's own name still matched as without them.
+struct NomesDaSelecao {
+  std::optional<std::vector<QString>> emitente, destinatario;
+};
+
 // The terms of `selecao` over the columns of CadXML, for a FROM naming it without an
 // alias.
-CondicaoSQL MontarCondicao(const SelecaoNotas& selecao);
+CondicaoSQL MontarCondicao(const SelecaoNotas& selecao, const NomesDaSelecao& nomes = {});
 
 // What a typed issuer or recipient is. After dropping the '.', '/' and '-' a CNPJ or
 // CPF is written with, a text of letters and digits holding at least three digits is
@@ -49,6 +56,10 @@ CondicaoSQL MontarCondicao(const SelecaoNotas& selecao);
 // LTDA") is part of a name, matched anywhere, without regard to case or accents.
 // Returns the document in upper case, or nothing for a name.
 std::optional<QString> Documento(const QString& texto);
+
+// The LIKE pattern of a typed name: `parte`, trimmed, anywhere, its '%', '_' and '\'
+// matching themselves.
+QString PadraoDeNome(const QString& parte);
 
 // Command-line values: "AAAA-MM-DD"; "AAMM"; "1234.56" or "1234,56" (no thousands
 // separator, at most two decimals). Nothing when the text is not one.

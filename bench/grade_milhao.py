@@ -5,6 +5,11 @@ a CadXML made by the archive layer, then times, through the archive layer
 recipient, emission date and total, alone and combined (first page). Each is timed as
 a whole command (start, connect, query, print), best of three.
 
+The rows reach CadXML as an import's would: CadNome, the table of the issuers' and
+recipients' names that a search by part of a name reads first, is filled by CadXML's
+triggers as LOAD DATA stores them. Names that most rows carry, that a few carry, and
+that match thousands of parties are each timed, alone and with the other criteria.
+
 usage: grade_milhao.py QUELTRA_CLI [N] [SEARCH_TEXT]
 Needs QUELTRA_DB_HOST, QUELTRA_DB_PORT, QUELTRA_DB_USER, QUELTRA_DB_PASSWORD.
 """
@@ -80,6 +85,9 @@ def main():
         carga = time.monotonic() - inicio
         total = int(mariadb(["-N", "-e", "SELECT COUNT(*) FROM CadXML"], banco=banco).stdout)
         print("%d linhas carregadas em %.1f s" % (total, carga))
+        nomes = mariadb(["-N", "-e", "SELECT Papel, COUNT(*) FROM CadNome GROUP BY Papel ORDER BY Papel"],
+                        banco=banco).stdout.split()
+        print("nomes em CadNome: " + ", ".join("%s %s" % (nomes[i], nomes[i + 1]) for i in range(0, len(nomes), 2)))
         consultas = [
             ("primeira página da grade", ["--todas"]),
             ("busca '%s'" % busca, [busca]),
@@ -98,12 +106,25 @@ def main():
             ("destinatário + valor", ["--destinatario", "CLIENTE 1234 ", "--valor-min", "1000"]),
             ("de/até + valor", ["--de", "2018-05-01", "--ate", "2018-05-31", "--valor-min", "90000"]),
             ("texto + emitente", [busca, "--emitente", "34128745000199"]),
+            # 111 issuers (a fifth of the rows); every issuer; 1 111 recipients (one row
+            # in 18); every recipient (too many names for a list: LIKE alone).
+            ("emitente nome de muitos", ["--emitente", "EMPRESA 1"]),
+            ("emitente nome de todos", ["--emitente", "comercio"]),
+            ("destinatário nome de muitos", ["--destinatario", "cliente 12"]),
+            ("destinatário nome de todos", ["--destinatario", "silva"]),
+            ("emitente nome + de/até", ["--emitente", "EMPRESA 77 ", "--de", "2018-05-01", "--ate", "2018-05-31"]),
+            ("emitente nome de todos + um dia", ["--emitente", "comercio", "--de", "2019-03-05", "--ate", "2019-03-05"]),
+            ("destinatário nome de muitos + um dia",
+             ["--destinatario", "cliente 12", "--de", "2019-03-05", "--ate", "2019-03-05"]),
+            ("destinatário nome de todos + valor raro", ["--destinatario", "silva", "--valor-min", "99990"]),
+            ("emitente nome + destinatário nome", ["--emitente", "EMPRESA 77 ", "--destinatario", "cliente 1"]),
+            ("texto + destinatário nome", [busca, "--destinatario", "cliente 12"]),
         ]
-        print("%-36s %8s %8s  %s" % ("consulta (primeira página)", "melhor", "linhas", "3 tempos"))
+        print("%-40s %8s %8s  %s" % ("consulta (primeira página)", "melhor", "linhas", "3 tempos"))
         for nome, args in [(n, a + ["--pagina", "256"]) for n, a in consultas]:
             tempos = [buscar(args) for _ in range(3)]
             melhor = min(t for t, _ in tempos)
-            print("%-36s %6.3f s %8d  %s"
+            print("%-40s %6.3f s %8d  %s"
                   % (nome, melhor, tempos[0][1], ", ".join("%.3f" % t for t, _ in tempos)))
         mariadb(["-e", "DROP DATABASE IF EXISTS %s" % banco])
 

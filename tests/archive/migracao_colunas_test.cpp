@@ -15,11 +15,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "archive/conexao.h"
 #include "archive/importador.h"
+#include "archive/nomes_notas.h"
 #include "banco_teste.h"
 
 #ifndef _WIN32
@@ -95,7 +97,7 @@ class MigracaoColunasTest : public ::testing::Test {
   }
   void SetUp() override {
     if (banco_ == nullptr) PrepararSuite();
-    Executar(Db(), "DROP TABLE IF EXISTS CadXML");
+    Executar(Db(), "DROP TABLE IF EXISTS CadXML, CadNome");
   }
   static QSqlDatabase Db() { return QSqlDatabase::database(kNome, false); }
 
@@ -139,6 +141,21 @@ class MigracaoColunasTest : public ::testing::Test {
     }
   }
 
+  // The names table holds every invoice's issuer and recipient, and searches use it.
+  static void ConferirNomes() {
+    EXPECT_TRUE(NomesProntos(Db()));
+    std::set<std::string> emitentes, destinatarios, esperadosEmit, esperadosDest;
+    for (const Esperado& nota : kNotas) {
+      esperadosEmit.insert(nota.emitNome);
+      esperadosDest.insert(nota.destNome);
+    }
+    for (const QString& nome : NomesQueContem(Db(), Papel::Emitente, QString())) emitentes.insert(nome.toStdString());
+    for (const QString& nome : NomesQueContem(Db(), Papel::Destinatario, QString()))
+      destinatarios.insert(nome.toStdString());
+    EXPECT_EQ(emitentes, esperadosEmit);
+    EXPECT_EQ(destinatarios, esperadosDest);
+  }
+
   static teste::BancoTeste* banco_;
 };
 
@@ -154,6 +171,7 @@ TEST_F(MigracaoColunasTest, TheImportFillsTheColumnsFromTheInvoice) {
   EXPECT_EQ(Pendentes(), 0);
   EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
   ConferirColunas();
+  ConferirNomes();
 }
 
 TEST_F(MigracaoColunasTest, AnOldTableIsSeenAsNeedingTheMigration) {
@@ -210,6 +228,7 @@ TEST_F(MigracaoColunasTest, StoppedAfterItsFirstBatchTheMigrationGoesOnWhereItSt
   // The row whose XML is no invoice is marked read, not read again at every start.
   EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML WHERE Chave = 'LIXO0' AND EmitCNPJ = ''"), 1);
   EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+  ConferirNomes();
 }
 
 TEST_F(MigracaoColunasTest, TheStartUpMigratesAnOldTableOnItsOwnConnectionWithProgress) {
@@ -226,6 +245,71 @@ TEST_F(MigracaoColunasTest, TheStartUpMigratesAnOldTableOnItsOwnConnectionWithPr
   EXPECT_EQ(ultimo, static_cast<std::int64_t>(std::size(kNotas)));
   EXPECT_EQ(Pendentes(), 0);
   ConferirColunas();
+  ConferirNomes();
+}
+
+// The version before the names table filled the columns of its rows: their names
+// reach the table at the next start, even where a table of names of an earlier
+// CadXML is left, and a stop before the end leaves the next start to finish.
+TEST_F(MigracaoColunasTest, AnArchiveWhoseColumnsTheLastVersionFilledGetsItsNames) {
+  // Names of a CadXML that was dropped and made again (SetUp): its triggers went with
+  // it, so the table is not trusted to hold this one's names.
+  PrepararTabela(Db());
+  ASSERT_TRUE(NomesProntos(Db()));
+  Executar(Db(), "DROP TABLE CadXML");
+  TabelaAntiga();
+  AdicionarColunasNota(Db());
+  ASSERT_TRUE(PreencherColunasNota(Db()));
+  EXPECT_FALSE(NomesProntos(Db()));
+  const EstadoTabela estado = VerificarTabela(Db());
+  EXPECT_TRUE(estado.nomes);
+  EXPECT_FALSE(estado.preencherColunas);
+  EXPECT_TRUE(estado.MigracaoPendente());
+
+  std::atomic<bool> parar{true};
+  EXPECT_FALSE(PrepararNomes(Db(), &parar));
+  EXPECT_FALSE(NomesProntos(Db()));
+  EXPECT_TRUE(VerificarTabela(Db()).MigracaoPendente());
+
+  PrepararTabela(Db());
+  EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+  ConferirNomes();
+}
+
+// A row written afterwards without its columns (by the first version, at another
+// desk) gets its names when the next start fills them.
+TEST_F(MigracaoColunasTest, NamesOfARowFilledLaterReachTheTable) {
+  PrepararTabela(Db());
+  ASSERT_TRUE(NomesProntos(Db()));
+  const Esperado& nota = kNotas[3];
+  QSqlQuery consulta(Db());
+  ASSERT_TRUE(consulta.prepare("INSERT INTO CadXML (Chave, ArqXML, NumNota) VALUES (?, ?, 1)"));
+  consulta.addBindValue(QString::fromLatin1(nota.arquivo).left(44));
+  consulta.addBindValue(QByteArray::fromStdString(Ler(kFixtures / nota.arquivo)));
+  ASSERT_TRUE(consulta.exec());
+  EXPECT_TRUE(NomesQueContem(Db(), Papel::Destinatario, QStringLiteral("gerätebau")).empty());
+  EXPECT_TRUE(VerificarTabela(Db()).MigracaoPendente());
+  PrepararTabela(Db());
+  EXPECT_EQ(NomesQueContem(Db(), Papel::Destinatario, QStringLiteral("gerätebau")),
+            std::vector<QString>{QString::fromUtf8(nota.destNome)});
+  EXPECT_EQ(NomesQueContem(Db(), Papel::Emitente, QStringLiteral("fornos")),
+            std::vector<QString>{QString::fromUtf8(nota.emitNome)});
+}
+
+// Dropping CadNome by hand leaves imports working; searches do without it until the
+// next start makes it again with every row's names.
+TEST_F(MigracaoColunasTest, ADroppedNamesTableNeverFailsAnImport) {
+  PrepararTabela(Db());
+  Executar(Db(), "DROP TABLE CadNome");
+  std::vector<std::string> arquivos;
+  for (const Esperado& nota : kNotas) arquivos.push_back((kFixtures / nota.arquivo).string());
+  const ResultadoImportacao resultado = Importar(kNome, arquivos);
+  ASSERT_TRUE(resultado.Sucesso()) << (resultado.falhas.empty() ? "" : resultado.falhas[0].motivo);
+  EXPECT_EQ(resultado.importadas, static_cast<int>(std::size(kNotas)));
+  EXPECT_FALSE(NomesProntos(Db()));
+  EXPECT_TRUE(VerificarTabela(Db()).nomes);
+  PrepararTabela(Db());
+  ConferirNomes();
 }
 
 #ifndef _WIN32
