@@ -289,7 +289,17 @@ void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento) {
   if ((estado.colunasNota || estado.preencherColunas) && !PreencherColunasNota(db, preenchimento)) return;
   // After the fill, so a server that refuses the triggers still gets its columns
   // filled; the names of the rows filled before them are read with the others.
-  if (estado.nomes) PrepararNomes(db, preenchimento.parar);
+  if (estado.nomes) {
+    try {
+      PrepararNomes(db, preenchimento.parar);
+    } catch (const ErroBanco& erro) {
+      // The names table only speeds up name searches, which read each row's own name
+      // without it. A server that refuses it or its triggers (CREATE TRIGGER needs the
+      // TRIGGER privilege, and SUPER while the binary log is on) still opens the
+      // archive; the next start tries again.
+      if (erro.ConexaoPerdida()) throw;
+    }
+  }
 }
 
 QSqlDatabase ConectarArquivo(const ConfiguracaoBanco& config, const QString& nomeConexao,

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/importador.h"
 #include "archive/nomes_notas.h"
@@ -310,6 +311,34 @@ TEST_F(MigracaoColunasTest, ADroppedNamesTableNeverFailsAnImport) {
   EXPECT_TRUE(VerificarTabela(Db()).nomes);
   PrepararTabela(Db());
   ConferirNomes();
+}
+
+// A user without the TRIGGER privilege (or, while the binary log is on, without
+// SUPER) cannot make the names table's triggers: the archive still opens, its columns
+// are filled, and a name search reads the rows' own names.
+TEST_F(MigracaoColunasTest, AServerThatRefusesTheTriggersStillOpensTheArchive) {
+  TabelaAntiga();
+  ConfiguracaoBanco restrita = banco_->Configuracao();
+  restrita.usuario = "sem_gatilho";
+  restrita.senhas = {"senha-do-teste"};
+  Executar(Db(), "DROP USER IF EXISTS 'sem_gatilho'@'%'");
+  Executar(Db(), "CREATE USER 'sem_gatilho'@'%' IDENTIFIED BY 'senha-do-teste'");
+  Executar(Db(), QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, INDEX, DROP ON `%1`.* TO "
+                                "'sem_gatilho'@'%'")
+                     .arg(QString::fromStdString(restrita.banco)));
+  {
+    QSqlDatabase db = AbrirConexao(restrita, QStringLiteral("sem_gatilho"));
+    EXPECT_NO_THROW(PrepararTabela(db));
+    EXPECT_FALSE(NomesProntos(db));
+    EXPECT_EQ(Pendentes(), 0);
+    SelecaoNotas selecao;
+    selecao.destinatario = QStringLiteral("gerätebau");
+    const PaginaGrade pagina = LerPaginaSelecao(db, selecao, std::nullopt, 10);
+    ASSERT_EQ(pagina.linhas.size(), 1u);
+    EXPECT_EQ(pagina.linhas[0].chave.toString(), QString::fromLatin1(kNotas[3].arquivo).left(44));
+  }
+  FecharConexao(QStringLiteral("sem_gatilho"));
+  Executar(Db(), "DROP USER 'sem_gatilho'@'%'");
 }
 
 #ifndef _WIN32
