@@ -136,17 +136,6 @@ TForm1::~TForm1() {
   MostrarLeituraXML(false);
 }
 
-template <typename Acao>
-void TForm1::Tratar(Acao&& acao) {
-  try {
-    acao();
-  } catch (const std::exception& erro) {
-    dialogos_->Erro(this, QString::fromUtf8(erro.what()));
-  } catch (...) {
-    dialogos_->Erro(this, QStringLiteral("Erro inesperado."));
-  }
-}
-
 void TForm1::CriarControles() {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QStringLiteral("QUELTRA"));
@@ -757,34 +746,40 @@ void TForm1::IniciarTarefa(const QString& texto, TarefaAssincrona::Corpo corpo) 
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
   }
-  tarefa_->Iniciar([this, corpo = std::move(corpo)](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
-                                                    const std::atomic<bool>& parar) -> std::function<void()> {
-    std::function<void()> concluir = corpo(std::move(db), avancar, parar);
-    return [this, concluir = std::move(concluir)] {
-      AtualizarAcoesSelecao();
-      if (concluir) concluir();
-    };
-  });
+  tarefa_->Iniciar(
+      [this, corpo = std::move(corpo)](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                                       const std::atomic<bool>& parar) -> std::function<void()> {
+        std::function<void()> concluir = corpo(std::move(db), avancar, parar);
+        // Run from the event loop: an error of the result's handling ends in the error box.
+        return [this, concluir = std::move(concluir)] {
+          AtualizarAcoesSelecao();
+          if (concluir) Tratar(concluir);
+        };
+      });
   AtualizarAcoesSelecao();
 }
 
 void TForm1::ImprimirSelecaoClick() {
-  const std::vector<int> linhas = LinhasSelecionadas();
-  if (linhas.empty() || TarefaEmAndamento()) return;
-  GarantirTrabalhadores();
-  std::vector<std::int64_t> codigos;
-  QStringList chaves;
-  for (const int linha : linhas) {
-    codigos.push_back(modelo_->CodXML(linha));
-    chaves << modelo_->Chave(linha).toString();
-  }
-  IniciarTarefa(QStringLiteral("Lendo %L1 nota(s) para imprimir…").arg(codigos.size()),
-                [this, codigos, chaves](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
-                                        const std::atomic<bool>& parar) -> std::function<void()> {
-                  auto xmls = std::make_shared<std::vector<QByteArray>>(
-                      LerXMLsDaSelecao(std::move(db), codigos, avancar, parar));
-                  return [this, xmls, chaves] { ImprimirXMLs(*xmls, chaves); };
-                });
+  // Called from a button and the grid's menu: an error becomes the error box, never an
+  // exception through the event loop.
+  Tratar([&] {
+    const std::vector<int> linhas = LinhasSelecionadas();
+    if (linhas.empty() || TarefaEmAndamento()) return;
+    GarantirTrabalhadores();
+    std::vector<std::int64_t> codigos;
+    QStringList chaves;
+    for (const int linha : linhas) {
+      codigos.push_back(modelo_->CodXML(linha));
+      chaves << modelo_->Chave(linha).toString();
+    }
+    IniciarTarefa(QStringLiteral("Lendo %L1 nota(s) para imprimir…").arg(codigos.size()),
+                  [this, codigos, chaves](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                                          const std::atomic<bool>& parar) -> std::function<void()> {
+                    auto xmls = std::make_shared<std::vector<QByteArray>>(
+                        LerXMLsDaSelecao(std::move(db), codigos, avancar, parar));
+                    return [this, xmls, chaves] { ImprimirXMLs(*xmls, chaves); };
+                  });
+  });
 }
 
 void TForm1::ImprimirXMLs(const std::vector<QByteArray>& xmls, const QStringList& chaves) {
@@ -799,53 +794,61 @@ void TForm1::ImprimirXMLs(const std::vector<QByteArray>& xmls, const QStringList
       const int antes = VexaNFe1.Notas.Count();
       QString falha;
       try {
-        VexaNFe1.Notas.CarregarDeTexto(std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
+        VexaNFe1.Notas.CarregarDeTexto(
+            std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
         if (VexaNFe1.Notas.Count() == antes) falha = QStringLiteral("o XML guardado não tem NF-e");
       } catch (const std::exception& erro) {
         // A row that cannot be read stays out; the others are still printed.
         while (VexaNFe1.Notas.Count() > antes) VexaNFe1.Notas.Delete(VexaNFe1.Notas.Count() - 1);
         falha = QString::fromUtf8(erro.what());
       }
-      if (!falha.isEmpty()) falhas << chaves.value(static_cast<qsizetype>(i)) + QStringLiteral(": ") + falha;
+      if (!falha.isEmpty())
+        falhas << chaves.value(static_cast<qsizetype>(i)) + QStringLiteral(": ") + falha;
     }
     // One job for them all: one preview, each invoice's pages numbered from its own
     // first page.
     if (VexaNFe1.Notas.Count() > 0) DANFe1.Imprimir(nullptr);
     MostrarAvisosDANFE();
     if (!falhas.isEmpty()) {
-      dialogos_->Erro(this, QStringLiteral("%1 nota(s) não puderam ser lidas e ficaram fora da impressão:\n%2")
-                                .arg(falhas.size())
-                                .arg(falhas.join(QLatin1Char('\n'))));
+      dialogos_->Erro(
+          this, QStringLiteral("%1 nota(s) não puderam ser lidas e ficaram fora da impressão:\n%2")
+                    .arg(falhas.size())
+                    .arg(falhas.join(QLatin1Char('\n'))));
     }
   });
 }
 
 void TForm1::VerificarSelecaoClick() {
-  const std::vector<int> linhas = LinhasSelecionadas();
-  if (linhas.empty() || TarefaEmAndamento()) return;
-  GarantirTrabalhadores();
-  std::vector<LinhaSelecionada> selecao;
-  for (const int linha : linhas) {
-    selecao.push_back({modelo_->CodXML(linha), modelo_->Chave(linha).toString()});
-  }
-  IniciarTarefa(QStringLiteral("Verificando a assinatura de %L1 nota(s)…").arg(selecao.size()),
-                [this, selecao](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
-                                const std::atomic<bool>& parar) -> std::function<void()> {
-                  auto resultado = std::make_shared<VerificacaoDaSelecao>(
-                      VerificarSelecao(std::move(db), selecao, avancar, parar));
-                  return [this, resultado] {
-                    const VerificacaoDaSelecao& r = *resultado;
-                    QString resumo = QStringLiteral("Assinaturas: %L1 válida(s), %L2 inválida(s), %L3 sem assinatura")
-                                         .arg(r.validas)
-                                         .arg(r.invalidas)
-                                         .arg(r.semAssinatura);
-                    if (r.naoVerificadas > 0) resumo += QStringLiteral(", %L1 não verificada(s)").arg(r.naoVerificadas);
-                    resumo += QStringLiteral(". A cadeia do certificado não é verificada.");
-                    MostrarResultado(resumo);
-                    dialogos_->Relatorio(this, QStringLiteral("Verificação de assinatura"),
-                                         resumo + QStringLiteral("\n\n") + r.relatorio);
-                  };
-                });
+  Tratar([&] {
+    const std::vector<int> linhas = LinhasSelecionadas();
+    if (linhas.empty() || TarefaEmAndamento()) return;
+    GarantirTrabalhadores();
+    std::vector<LinhaSelecionada> selecao;
+    for (const int linha : linhas) {
+      selecao.push_back({modelo_->CodXML(linha), modelo_->Chave(linha).toString()});
+    }
+    IniciarTarefa(
+        QStringLiteral("Verificando a assinatura de %L1 nota(s)…").arg(selecao.size()),
+        [this, selecao](QSqlDatabase db, const TarefaAssincrona::Avancar& avancar,
+                        const std::atomic<bool>& parar) -> std::function<void()> {
+          auto resultado = std::make_shared<VerificacaoDaSelecao>(
+              VerificarSelecao(std::move(db), selecao, avancar, parar));
+          return [this, resultado] {
+            const VerificacaoDaSelecao& r = *resultado;
+            QString resumo =
+                QStringLiteral("Assinaturas: %L1 válida(s), %L2 inválida(s), %L3 sem assinatura")
+                    .arg(r.validas)
+                    .arg(r.invalidas)
+                    .arg(r.semAssinatura);
+            if (r.naoVerificadas > 0)
+              resumo += QStringLiteral(", %L1 não verificada(s)").arg(r.naoVerificadas);
+            resumo += QStringLiteral(". A cadeia do certificado não é verificada.");
+            MostrarResultado(resumo);
+            dialogos_->Relatorio(this, QStringLiteral("Verificação de assinatura"),
+                                 resumo + QStringLiteral("\n\n") + r.relatorio);
+          };
+        });
+  });
 }
 
 }  // namespace app

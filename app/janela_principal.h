@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dialogos.h"
 #include "app/tarefa_assincrona.h"
 #include "archive/busca.h"
 #include "archive/configuracao.h"
@@ -33,7 +35,6 @@ class QToolButton;
 namespace app {
 
 class BuscaAssincrona;
-class Dialogos;
 class FiltrosGrade;
 class ImportacaoAssincrona;
 class InicioAssincrono;
@@ -186,5 +187,16 @@ class TForm1 : public QWidget {
   std::unique_ptr<LeituraXMLAssincrona> leituraXML_;
   std::unique_ptr<TarefaAssincrona> tarefa_;
 };
+
+template <typename Acao>
+void TForm1::Tratar(Acao&& acao) {
+  try {
+    acao();
+  } catch (const std::exception& erro) {
+    dialogos_->Erro(this, QString::fromUtf8(erro.what()));
+  } catch (...) {
+    dialogos_->Erro(this, QStringLiteral("Erro inesperado."));
+  }
+}
 
 }  // namespace app
