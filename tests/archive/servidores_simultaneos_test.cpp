@@ -29,6 +29,9 @@ TEST(ServidoresSimultaneosTest, AServerThatStartsLeavesTheTemporaryTablesOfAnoth
     ASSERT_TRUE(consulta.next());
     EXPECT_EQ(consulta.value(0).toInt(), 3);
     EXPECT_TRUE(consulta.exec("INSERT INTO Rascunho VALUES (4)")) << consulta.lastError().text().toStdString();
+    // An open table still reads from its unlinked files; dropping it is where the
+    // server finds them gone ("Error on delete of '.../#sql-temptable-...'").
+    EXPECT_TRUE(consulta.exec("DROP TEMPORARY TABLE Rascunho")) << consulta.lastError().text().toStdString();
   }
   FecharConexao(nome);
 }
