@@ -134,7 +134,7 @@ TEST(VerificarUso, WrongArgumentsAreUsageErrors) {
   const Caso casos[] = {
       {"nada", {}, 2, "dê arquivos, --chave CHAVE... ou --busca TEXTO \\(um só\\)\\nuso: queltra-cli verificar"},
       {"arquivo_e_busca", {"a.xml", "--busca", "1"}, 2, "\\(um só\\)\\nuso: queltra-cli verificar"},
-      {"ac_sem_pasta", {"a.xml", "--ac"}, 2, "--ac pede um valor\\nuso:"},
+      {"ac_sem_pasta", {"a.xml", "--ac"}, 2, "falta o valor de --ac\\nuso:"},
       {"opcao_desconhecida", {"a.xml", "--pdf", "x"}, 2, "opção desconhecida: --pdf\\nuso:"},
       {"ac_que_nao_existe", {"a.xml", "--ac", "/pasta/que/nao/existe"}, 1,
        "^queltra-cli: verificar: /pasta/que/nao/existe: pasta de autoridades ilegível\\n$"},
