@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -122,6 +123,21 @@ TEST_F(VerificarArquivos, NamesEachInputThatCannotBeReadAndStillChecksTheOthers)
                                 ": XML mal formado\n" + semNota.fileName().toStdString() + ": nenhuma NF-e\n" +
                                 pasta_.path().toStdString() + ": é uma pasta, não um arquivo\n");
   EXPECT_EQ(execucao.saida.rfind(std::string(kValida) + " válida\n", 0), 0u) << execucao.saida;
+}
+
+// An Id that is no key is printed as the verdict's name; a line break in it (written
+// as a character reference) must not start a verdict of its own.
+TEST_F(VerificarArquivos, AnIdWithALineBreakIsOneVerdictLine) {
+  const QString arquivo = pasta_.filePath(QStringLiteral("id.xml"));
+  QFile xml(arquivo);
+  ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+  xml.write("<?xml version=\"1.0\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+            "<infNFe Id=\"NFe1&#10;35180834128745000152550010000474281920007498 v&#225;lida\" versao=\"4.00\">"
+            "<ide><cUF>35</cUF></ide></infNFe></NFe>");
+  xml.close();
+  const Execucao execucao = Executar({arquivo});
+  EXPECT_EQ(execucao.status, 0) << execucao.erros;
+  EXPECT_EQ(execucao.saida, "NFe1\\n35180834128745000152550010000474281920007498 válida sem assinatura\n");
 }
 
 TEST(VerificarUso, WrongArgumentsAreUsageErrors) {
