@@ -37,10 +37,7 @@ int ComandoBuscar(int argc, char** argv) {
   // four more columns.
   archive::SelecaoNotas selecao;
   cli::LeitorDeOpcoes leitor("buscar");
-  leitor.Valor("--emitente", cli::Texto(selecao.emitente));
-  leitor.Valor("--destinatario", cli::Texto(selecao.destinatario));
-  leitor.Valor("--de", cli::Data(selecao.de));
-  leitor.Valor("--ate", cli::Data(selecao.ate));
+  cli::DeclararPartesEDatas(leitor, selecao);
   leitor.Valor("--valor-min", cli::Dinheiro(selecao.valorMin));
   leitor.Valor("--valor-max", cli::Dinheiro(selecao.valorMax));
   leitor.Valor("--pagina", cli::Inteiro(1, std::numeric_limits<int>::max(), paginaPedida));

@@ -46,10 +46,7 @@ bool LerOpcoes(int argc, char** argv, OpcoesExportar& opcoes) {
   leitor.Valor("--zip", cli::Texto(opcoes.zip));
   leitor.Valor("--busca", cli::Texto(s.texto));
   leitor.Valor("--mes", cli::AnoMes(s.anoMes));
-  leitor.Valor("--emitente", cli::Texto(s.emitente));
-  leitor.Valor("--destinatario", cli::Texto(s.destinatario));
-  leitor.Valor("--de", cli::Data(s.de));
-  leitor.Valor("--ate", cli::Data(s.ate));
+  cli::DeclararPartesEDatas(leitor, s);
   if (!leitor.Ler(argc, argv)) return false;
   for (const std::string& chave : chaves) s.chaves.push_back(QString::fromStdString(chave));
   if (opcoes.pasta.empty() == opcoes.zip.empty()) return leitor.Falhar("dê --pasta PASTA ou --zip ARQUIVO (um só)");

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <limits>
 
-#include "archive/selecao_notas.h"
 
 namespace cli {
 namespace {
@@ -95,6 +94,13 @@ LerArgumento Dinheiro(std::optional<QString>& destino) {
                    : std::string("um valor como 1234,56 ou 1234.56, sem separador de milhar e "
                                  "com até duas casas decimais");
   };
+}
+
+void DeclararPartesEDatas(LeitorDeOpcoes& leitor, archive::SelecaoNotas& selecao) {
+  leitor.Valor("--emitente", Texto(selecao.emitente));
+  leitor.Valor("--destinatario", Texto(selecao.destinatario));
+  leitor.Valor("--de", Data(selecao.de));
+  leitor.Valor("--ate", Data(selecao.ate));
 }
 
 }  // namespace cli

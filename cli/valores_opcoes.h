@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/selecao_notas.h"
 #include "cli/opcoes.h"
 
 namespace cli {
@@ -23,5 +24,9 @@ LerArgumento Data(std::optional<QDate>& destino);
 LerArgumento AnoMes(std::optional<int>& destino);
 // An amount of money: 1234,56 or 1234.56.
 LerArgumento Dinheiro(std::optional<QString>& destino);
+
+// The criteria buscar and exportar share, read into `selecao`: --emitente,
+// --destinatario, --de and --ate.
+void DeclararPartesEDatas(LeitorDeOpcoes& leitor, archive::SelecaoNotas& selecao);
 
 }  // namespace cli
