@@ -30,7 +30,8 @@ const LeitorDeOpcoes::Opcao* LeitorDeOpcoes::Procurar(std::string_view nome) con
 }
 
 bool LeitorDeOpcoes::Falhar(std::string_view texto) const {
-  std::fprintf(stderr, "queltra-cli: %s: %.*s\n", comando_, static_cast<int>(texto.size()), texto.data());
+  std::fprintf(stderr, "queltra-cli: %s: %.*s\n", comando_, static_cast<int>(texto.size()),
+               texto.data());
   return false;
 }
 
@@ -79,7 +80,8 @@ bool LeitorDeOpcoes::Ler(int argc, char** argv) const {
       continue;
     }
     if (const std::string motivo = opcao->ler(valor); !motivo.empty())
-      return Falhar("valor inválido para " + nome + ": " + nfe::EscaparControles(valor) + " (" + motivo + ")");
+      return Falhar("valor inválido para " + nome + ": " + nfe::EscaparControles(valor) + " (" +
+                    motivo + ")");
   }
   // Its values may come after other options, but they must come.
   if (lista != nullptr && lista->lista->empty()) return Falhar("falta o valor de " + lista->nome);

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <limits>
 
-
 namespace cli {
 namespace {
 
@@ -21,15 +20,17 @@ std::string SemMes(int mes) { return "não há mês " + std::to_string(mes); }
 // Why archive::LerData refused `texto`.
 std::string MotivoDaData(const std::string& texto) {
   static const QRegularExpression kForma(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  if (!kForma.match(QString::fromStdString(texto)).hasMatch()) return "a data se escreve AAAA-MM-DD";
+  if (!kForma.match(QString::fromStdString(texto)).hasMatch())
+    return "a data se escreve AAAA-MM-DD";
   const int ano = Numero(texto, 0, 4), mes = Numero(texto, 5, 2), dia = Numero(texto, 8, 2);
   if (ano == 0) return "não há ano 0000";
   if (mes < 1 || mes > 12) return SemMes(mes);
   static constexpr std::array<const char*, 12> kMeses = {
-      "janeiro", "fevereiro", "março", "abril", "maio", "junho",
-      "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
-  return std::string(kMeses[static_cast<std::size_t>(mes - 1)]) + " de " + texto.substr(0, 4) + " tem " +
-         std::to_string(QDate(ano, mes, 1).daysInMonth()) + " dias" + (dia == 0 ? ", a partir do 01" : "");
+      "janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  return std::string(kMeses[static_cast<std::size_t>(mes - 1)]) + " de " + texto.substr(0, 4) +
+         " tem " + std::to_string(QDate(ano, mes, 1).daysInMonth()) + " dias" +
+         (dia == 0 ? ", a partir do 01" : "");
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ LerArgumento AnoMes(std::optional<int>& destino) {
     destino = archive::LerAnoMes(valor);
     if (destino) return std::string();
     static const QRegularExpression kForma(QStringLiteral("^\\d{4}$"));
-    if (!kForma.match(QString::fromStdString(valor)).hasMatch()) return std::string("o mês se escreve AAMM");
+    if (!kForma.match(QString::fromStdString(valor)).hasMatch())
+      return std::string("o mês se escreve AAMM");
     return SemMes(Numero(valor, 2, 2));
   };
 }
@@ -91,8 +93,9 @@ LerArgumento Dinheiro(std::optional<QString>& destino) {
   return [&destino](const std::string& valor) {
     destino = archive::LerValor(valor);
     return destino ? std::string()
-                   : std::string("um valor como 1234,56 ou 1234.56, sem separador de milhar e "
-                                 "com até duas casas decimais");
+                   : std::string(
+                         "um valor como 1234,56 ou 1234.56, sem separador de milhar e "
+                         "com até duas casas decimais");
   };
 }
 

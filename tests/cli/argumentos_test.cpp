@@ -33,7 +33,8 @@ Execucao Executar(const QStringList& argumentos, const QString& pastaDeTrabalho 
   processo.start(QStringLiteral(QUELTRA_CLI), argumentos);
   EXPECT_TRUE(processo.waitForFinished(60000));
   return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-          QString::fromUtf8(processo.readAllStandardOutput()), QString::fromUtf8(processo.readAllStandardError())};
+          QString::fromUtf8(processo.readAllStandardOutput()),
+          QString::fromUtf8(processo.readAllStandardError())};
 }
 
 struct Caso {
@@ -55,8 +56,11 @@ TEST_P(Argumentos, AreNamedWithWhatIsWrongAndTheRightStatus) {
   const Execucao execucao = Executar(caso.argumentos, pasta.path());
   EXPECT_EQ(execucao.status, caso.status) << execucao.erros.toStdString();
   EXPECT_EQ(execucao.saida, QString());
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(caso.erros)).match(execucao.erros).hasMatch())
-      << caso.erros << "\n--- got:\n" << execucao.erros.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(caso.erros))
+                  .match(execucao.erros)
+                  .hasMatch())
+      << caso.erros << "\n--- got:\n"
+      << execucao.erros.toStdString();
   // Refused before any work: nothing is written.
   EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
@@ -68,87 +72,174 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Argumentos,
     ::testing::Values(
         // buscar
-        Caso{"buscar_opcao_desconhecida", {"buscar", "--foo"}, 2,
+        Caso{"buscar_opcao_desconhecida",
+             {"buscar", "--foo"},
+             2,
              "queltra-cli: buscar: opção desconhecida: --foo" USO("buscar")},
-        Caso{"buscar_opcao_desconhecida_apos_texto", {"buscar", "1", "--pagina", "5", "-x"}, 2,
+        Caso{"buscar_opcao_desconhecida_apos_texto",
+             {"buscar", "1", "--pagina", "5", "-x"},
+             2,
              "queltra-cli: buscar: opção desconhecida: -x" USO("buscar")},
-        Caso{"buscar_mes_que_nao_ha", {"buscar", "--de", "2024-13-40"}, 2,
-             "queltra-cli: buscar: valor inválido para --de: 2024-13-40 \\(não há mês 13\\)" USO("buscar")},
-        Caso{"buscar_dia_que_o_mes_nao_tem", {"buscar", "--ate", "2018-02-30"}, 2,
-             "queltra-cli: buscar: valor inválido para --ate: 2018-02-30 \\(fevereiro de 2018 tem 28 dias\\)"
-             USO("buscar")},
-        Caso{"buscar_data_mal_escrita", {"buscar", "--de", "16/08/2018"}, 2,
-             "queltra-cli: buscar: valor inválido para --de: 16/08/2018 \\(a data se escreve AAAA-MM-DD\\)"},
-        Caso{"buscar_data_com_igual", {"buscar", "--de=2018-2-1"}, 2,
-             "queltra-cli: buscar: valor inválido para --de: 2018-2-1 \\(a data se escreve AAAA-MM-DD\\)"},
-        Caso{"buscar_valor_com_milhar", {"buscar", "--valor-min", "1.234,56"}, 2,
-             "queltra-cli: buscar: valor inválido para --valor-min: 1\\.234,56 \\(um valor como 1234,56 ou "
+        Caso{"buscar_mes_que_nao_ha",
+             {"buscar", "--de", "2024-13-40"},
+             2,
+             "queltra-cli: buscar: valor inválido para --de: 2024-13-40 \\(não há mês 13\\)" USO(
+                 "buscar")},
+        Caso{"buscar_dia_que_o_mes_nao_tem",
+             {"buscar", "--ate", "2018-02-30"},
+             2,
+             "queltra-cli: buscar: valor inválido para --ate: 2018-02-30 \\(fevereiro de 2018 tem "
+             "28 dias\\)" USO("buscar")},
+        Caso{"buscar_data_mal_escrita",
+             {"buscar", "--de", "16/08/2018"},
+             2,
+             "queltra-cli: buscar: valor inválido para --de: 16/08/2018 \\(a data se escreve "
+             "AAAA-MM-DD\\)"},
+        Caso{"buscar_data_com_igual",
+             {"buscar", "--de=2018-2-1"},
+             2,
+             "queltra-cli: buscar: valor inválido para --de: 2018-2-1 \\(a data se escreve "
+             "AAAA-MM-DD\\)"},
+        Caso{"buscar_valor_com_milhar",
+             {"buscar", "--valor-min", "1.234,56"},
+             2,
+             "queltra-cli: buscar: valor inválido para --valor-min: 1\\.234,56 \\(um valor como "
+             "1234,56 ou "
              "1234\\.56, sem separador de milhar e com até duas casas decimais\\)" USO("buscar")},
-        Caso{"buscar_pagina_zero", {"buscar", "1", "--pagina", "0"}, 2,
-             "queltra-cli: buscar: valor inválido para --pagina: 0 \\(um número inteiro a partir de 1\\)"},
-        Caso{"buscar_pagina_nao_numero", {"buscar", "1", "--pagina", "5x"}, 2,
-             "queltra-cli: buscar: valor inválido para --pagina: 5x \\(um número inteiro a partir de 1\\)"},
-        Caso{"buscar_de_sem_valor", {"buscar", "--de"}, 2, "queltra-cli: buscar: falta o valor de --de" USO("buscar")},
-        Caso{"buscar_valor_esquecido", {"buscar", "--emitente", "--todas"}, 2,
+        Caso{"buscar_pagina_zero",
+             {"buscar", "1", "--pagina", "0"},
+             2,
+             "queltra-cli: buscar: valor inválido para --pagina: 0 \\(um número inteiro a partir "
+             "de 1\\)"},
+        Caso{"buscar_pagina_nao_numero",
+             {"buscar", "1", "--pagina", "5x"},
+             2,
+             "queltra-cli: buscar: valor inválido para --pagina: 5x \\(um número inteiro a partir "
+             "de 1\\)"},
+        Caso{"buscar_de_sem_valor",
+             {"buscar", "--de"},
+             2,
+             "queltra-cli: buscar: falta o valor de --de" USO("buscar")},
+        Caso{"buscar_valor_esquecido",
+             {"buscar", "--emitente", "--todas"},
+             2,
              "queltra-cli: buscar: falta o valor de --emitente" USO("buscar")},
-        Caso{"buscar_dois_textos", {"buscar", "1", "2"}, 2,
-             "queltra-cli: buscar: argumento a mais: 2 \\(a busca leva um texto só\\)" USO("buscar")},
-        Caso{"buscar_texto_e_todas", {"buscar", "1", "--todas"}, 2,
+        Caso{"buscar_dois_textos",
+             {"buscar", "1", "2"},
+             2,
+             "queltra-cli: buscar: argumento a mais: 2 \\(a busca leva um texto só\\)" USO(
+                 "buscar")},
+        Caso{"buscar_texto_e_todas",
+             {"buscar", "1", "--todas"},
+             2,
              "queltra-cli: buscar: dê um texto ou --todas \\(um só\\)" USO("buscar")},
-        Caso{"buscar_nada", {"buscar"}, 2, "queltra-cli: buscar: dê um texto, --todas ou um critério" USO("buscar")},
-        Caso{"buscar_sinal_com_valor", {"buscar", "--todas=sim"}, 2,
+        Caso{"buscar_nada",
+             {"buscar"},
+             2,
+             "queltra-cli: buscar: dê um texto, --todas ou um critério" USO("buscar")},
+        Caso{"buscar_sinal_com_valor",
+             {"buscar", "--todas=sim"},
+             2,
              "queltra-cli: buscar: --todas não leva valor" USO("buscar")},
         // "--" ends the options: the text is searched for, so the settings are looked for.
-        Caso{"buscar_texto_com_traco", {"buscar", "--", "--foo"}, 1,
+        Caso{"buscar_texto_com_traco",
+             {"buscar", "--", "--foo"},
+             1,
              "Não existe o arquivo de configuração do sistema\\n$"},
         // importar
-        Caso{"importar_sem_pasta", {"importar", "--subpastas"}, 2,
+        Caso{"importar_sem_pasta",
+             {"importar", "--subpastas"},
+             2,
              "queltra-cli: importar: falta a PASTA" USO("importar")},
-        Caso{"importar_duas_pastas", {"importar", "a", "b"}, 2,
+        Caso{"importar_duas_pastas",
+             {"importar", "a", "b"},
+             2,
              "queltra-cli: importar: argumento a mais: b \\(uma pasta só\\)" USO("importar")},
-        Caso{"importar_pasta_vazia", {"importar", ""}, 2,
+        Caso{"importar_pasta_vazia",
+             {"importar", ""},
+             2,
              "queltra-cli: importar: a pasta não pode ser um texto vazio" USO("importar")},
-        Caso{"importar_opcao_desconhecida", {"importar", "a", "--recursivo"}, 2,
+        Caso{"importar_opcao_desconhecida",
+             {"importar", "a", "--recursivo"},
+             2,
              "queltra-cli: importar: opção desconhecida: --recursivo" USO("importar")},
         // ler
-        Caso{"ler_opcao_curta_desconhecida", {"ler", "-x", "a.xml"}, 2,
+        Caso{"ler_opcao_curta_desconhecida",
+             {"ler", "-x", "a.xml"},
+             2,
              "queltra-cli: ler: opção desconhecida: -x" USO("ler")},
-        Caso{"ler_sem_arquivo", {"ler", "--xml"}, 2, "queltra-cli: ler: falta o ARQUIVO" USO("ler")},
+        Caso{
+            "ler_sem_arquivo", {"ler", "--xml"}, 2, "queltra-cli: ler: falta o ARQUIVO" USO("ler")},
         Caso{"ler_arquivo_com_traco", {"ler", "--", "-x"}, 1, "-x: arquivo não encontrado\\n$"},
         // exportar
-        Caso{"exportar_opcao_desconhecida_no_fim", {"exportar", "--todas", "--pasta", "p", "--foo"}, 2,
+        Caso{"exportar_opcao_desconhecida_no_fim",
+             {"exportar", "--todas", "--pasta", "p", "--foo"},
+             2,
              "queltra-cli: exportar: opção desconhecida: --foo" USO("exportar")},
-        Caso{"exportar_mes_que_nao_ha", {"exportar", "--mes", "1813", "--pasta", "p"}, 2,
-             "queltra-cli: exportar: valor inválido para --mes: 1813 \\(não há mês 13\\)" USO("exportar")},
-        Caso{"exportar_mes_mal_escrito", {"exportar", "--mes", "2018-08", "--pasta", "p"}, 2,
-             "queltra-cli: exportar: valor inválido para --mes: 2018-08 \\(o mês se escreve AAMM\\)"},
-        Caso{"exportar_pasta_sem_valor", {"exportar", "--todas", "--pasta"}, 2,
+        Caso{"exportar_mes_que_nao_ha",
+             {"exportar", "--mes", "1813", "--pasta", "p"},
+             2,
+             "queltra-cli: exportar: valor inválido para --mes: 1813 \\(não há mês 13\\)" USO(
+                 "exportar")},
+        Caso{"exportar_mes_mal_escrito",
+             {"exportar", "--mes", "2018-08", "--pasta", "p"},
+             2,
+             "queltra-cli: exportar: valor inválido para --mes: 2018-08 \\(o mês se escreve "
+             "AAMM\\)"},
+        Caso{"exportar_pasta_sem_valor",
+             {"exportar", "--todas", "--pasta"},
+             2,
              "queltra-cli: exportar: falta o valor de --pasta" USO("exportar")},
-        Caso{"exportar_chave_sem_chaves", {"exportar", "--chave", "--pasta", "p"}, 2,
+        Caso{"exportar_chave_sem_chaves",
+             {"exportar", "--chave", "--pasta", "p"},
+             2,
              "queltra-cli: exportar: falta o valor de --chave" USO("exportar")},
-        Caso{"exportar_argumento_solto", {"exportar", "x", "--todas", "--pasta", "p"}, 2,
+        Caso{"exportar_argumento_solto",
+             {"exportar", "x", "--todas", "--pasta", "p"},
+             2,
              "queltra-cli: exportar: argumento inesperado: x" USO("exportar")},
-        Caso{"exportar_destino_duas_vezes", {"exportar", "--todas", "--pasta", "p", "--zip", "p.zip"}, 2,
-             "queltra-cli: exportar: dê --pasta PASTA ou --zip ARQUIVO \\(um só\\)" USO("exportar")},
+        Caso{
+            "exportar_destino_duas_vezes",
+            {"exportar", "--todas", "--pasta", "p", "--zip", "p.zip"},
+            2,
+            "queltra-cli: exportar: dê --pasta PASTA ou --zip ARQUIVO \\(um só\\)" USO("exportar")},
         // danfe
-        Caso{"danfe_pdf_sem_valor", {"danfe", "a.xml", "--pdf"}, 2,
+        Caso{"danfe_pdf_sem_valor",
+             {"danfe", "a.xml", "--pdf"},
+             2,
              "queltra-cli: danfe: falta o valor de --pdf" USO("danfe")},
-        Caso{"danfe_j_zero", {"danfe", "a.xml", "-j", "0", "--pdf", "p"}, 2,
-             "queltra-cli: danfe: valor inválido para -j: 0 \\(um número inteiro de 1 a 256\\)" USO("danfe")},
-        Caso{"danfe_opcao_desconhecida", {"danfe", "a.xml", "--paisagem", "--pdf", "p"}, 2,
+        Caso{"danfe_j_zero",
+             {"danfe", "a.xml", "-j", "0", "--pdf", "p"},
+             2,
+             "queltra-cli: danfe: valor inválido para -j: 0 \\(um número inteiro de 1 a 256\\)" USO(
+                 "danfe")},
+        Caso{"danfe_opcao_desconhecida",
+             {"danfe", "a.xml", "--paisagem", "--pdf", "p"},
+             2,
              "queltra-cli: danfe: opção desconhecida: --paisagem" USO("danfe")},
         // A file that is not there is an input that failed, and so is a logo.
-        Caso{"danfe_logo_que_nao_ha", {"danfe", "a.xml", "--logo", "/nao/ha.png", "--pdf", "p"}, 1,
+        Caso{"danfe_logo_que_nao_ha",
+             {"danfe", "a.xml", "--logo", "/nao/ha.png", "--pdf", "p"},
+             1,
              "queltra-cli: danfe: logo não encontrado: /nao/ha\\.png\\n$"},
         // verificar
-        Caso{"verificar_ac_sem_valor", {"verificar", "a.xml", "--ac"}, 2,
+        Caso{"verificar_ac_sem_valor",
+             {"verificar", "a.xml", "--ac"},
+             2,
              "queltra-cli: verificar: falta o valor de --ac" USO("verificar")},
-        Caso{"verificar_opcao_de_outro_comando", {"verificar", "--xml", "a.xml"}, 2,
+        Caso{"verificar_opcao_de_outro_comando",
+             {"verificar", "--xml", "a.xml"},
+             2,
              "queltra-cli: verificar: opção desconhecida: --xml" USO("verificar")},
         // What is echoed of an argument stays on its line.
-        Caso{"opcao_com_quebra_de_linha", {"buscar", "--a\nerro: b"}, 2,
+        Caso{"opcao_com_quebra_de_linha",
+             {"buscar", "--a\nerro: b"},
+             2,
              "queltra-cli: buscar: opção desconhecida: --a\\\\nerro: b" USO("buscar")},
-        Caso{"comando_com_tabulacao", {"lis\ttar"}, 2, "queltra-cli: comando desconhecido: lis\\\\ttar\\nuso:"}),
+        Caso{"comando_com_tabulacao",
+             {"lis\ttar"},
+             2,
+             "queltra-cli: comando desconhecido: lis\\\\ttar\\nuso:"}),
     [](const ::testing::TestParamInfo<Caso>& caso) { return std::string(caso.param.nome); });
 
 // A file named with a line break and a tab in it is one line on stderr, the name
@@ -169,7 +260,8 @@ TEST(NomesDeArquivo, WithALineBreakAreOneEscapedLine) {
   };
   const CasoArquivo casos[] = {
       {{QStringLiteral("ler"), nome}, escapado + QStringLiteral(": nenhuma NF-e no arquivo\n")},
-      {{QStringLiteral("danfe"), nome, QStringLiteral("--pdf"), pasta.filePath(QStringLiteral("pdf"))},
+      {{QStringLiteral("danfe"), nome, QStringLiteral("--pdf"),
+        pasta.filePath(QStringLiteral("pdf"))},
        escapado + QStringLiteral(": nenhuma NF-e\n")},
       {{QStringLiteral("verificar"), nome}, escapado + QStringLiteral(": nenhuma NF-e\n")},
   };

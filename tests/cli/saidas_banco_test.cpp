@@ -40,7 +40,7 @@ int PortaFechada() {
 
 struct Servidor {
   const char* nome;
-  bool portaFechada;  // else the private server, with a database that does not exist
+  bool portaFechada;   // else the private server, with a database that does not exist
   const char* motivo;  // the pattern of the server's reason in the message
 };
 
@@ -72,8 +72,9 @@ TEST_P(SemArquivo, IsStatus1WithTheServersOwnReason) {
   };
   escrever("sys.txt", config.servidor + "\n");
   escrever("banco.txt", config.banco + "\n");
-  escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) + "\nusuario=" + config.usuario +
-                              "\nsenha1=" + senha + "\nsenha2=" + senha + "-errada\n");
+  escrever("queltra.ini", "[banco]\nporta=" + std::to_string(config.porta) +
+                              "\nusuario=" + config.usuario + "\nsenha1=" + senha +
+                              "\nsenha2=" + senha + "-errada\n");
   QProcess processo;
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
   ambiente.insert(QStringLiteral("QUELTRA_BKP"), pasta.path() + QLatin1Char('/'));
@@ -86,10 +87,11 @@ TEST_P(SemArquivo, IsStatus1WithTheServersOwnReason) {
   ASSERT_TRUE(processo.waitForFinished(120000));
   const QString erros = QString::fromUtf8(processo.readAllStandardError());
   EXPECT_EQ(processo.exitCode(), 1) << erros.toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Não foi possível conectar ao banco de dados\\. \\(") +
-                                 QString::fromUtf8(servidor.motivo))
-                  .match(erros)
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^Não foi possível conectar ao banco de dados\\. \\(") +
+                         QString::fromUtf8(servidor.motivo))
+          .match(erros)
+          .hasMatch())
       << erros.toStdString();
   EXPECT_FALSE(erros.contains(QStringLiteral("Access denied"))) << erros.toStdString();
 }
@@ -98,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, SemArquivo,
     ::testing::Combine(
         ::testing::Values(Servidor{"porta_fechada", true, "Can't connect to (MySQL )?server"},
-                          Servidor{"banco_que_nao_existe", false, "Unknown database 'queltra_nao_existe_"}),
-        ::testing::Values(Comando{"buscar", {"buscar", "1"}}, Comando{"importar", {"importar", "@PASTA"}},
+                          Servidor{"banco_que_nao_existe", false,
+                                   "Unknown database 'queltra_nao_existe_"}),
+        ::testing::Values(Comando{"buscar", {"buscar", "1"}},
+                          Comando{"importar", {"importar", "@PASTA"}},
                           Comando{"danfe", {"danfe", "--busca", "1", "--pdf", "@PASTA"}},
                           Comando{"verificar", {"verificar", "--chave", "1"}},
                           Comando{"exportar", {"exportar", "--todas", "--pasta", "@PASTA"}})),
@@ -119,13 +123,16 @@ class SaidaDoArquivo : public cli::teste::ArquivoCliTeste {
 // six columns, not two rows or more columns.
 TEST_F(SaidaDoArquivo, AStoredKeyWithATabAndALineBreakIsOneRow) {
   QSqlQuery inserir(Db());
-  ASSERT_TRUE(inserir.prepare(QStringLiteral(
-      "INSERT INTO CadXML (Chave, UF, AnoMes, CNPJ, NumNota, ArqXML) VALUES (?, 35, 1808, '1', 999999, 'x')")));
+  ASSERT_TRUE(
+      inserir.prepare(QStringLiteral("INSERT INTO CadXML (Chave, UF, AnoMes, CNPJ, NumNota, "
+                                     "ArqXML) VALUES (?, 35, 1808, '1', 999999, 'x')")));
   inserir.addBindValue(QStringLiteral("999\t1\n7\tforjada"));
   ASSERT_TRUE(inserir.exec());
-  const cli::teste::ExecucaoCli execucao = Executar({QStringLiteral("buscar"), QStringLiteral("999")});
+  const cli::teste::ExecucaoCli execucao =
+      Executar({QStringLiteral("buscar"), QStringLiteral("999")});
   EXPECT_EQ(execucao.status, 0) << execucao.erros;
-  const QRegularExpression linha(QStringLiteral("^\\d+\\t999\\\\t1\\\\n7\\\\tforjada\\t35\\t1808\\t1\\t999999\\n$"));
+  const QRegularExpression linha(
+      QStringLiteral("^\\d+\\t999\\\\t1\\\\n7\\\\tforjada\\t35\\t1808\\t1\\t999999\\n$"));
   EXPECT_TRUE(linha.match(QString::fromStdString(execucao.saida)).hasMatch()) << execucao.saida;
 }
 
@@ -141,9 +148,10 @@ TEST_F(SaidaDoArquivo, AFileNamedWithALineBreakIsOneErrorLine) {
   const cli::teste::ExecucaoCli execucao = Executar({QStringLiteral("importar"), pasta.path()});
   EXPECT_EQ(execucao.status, 1) << execucao.erros;
   const std::string escapado = pasta.path().toStdString() + "/a\\nerro: forjado-nfe.xml";
-  EXPECT_EQ(execucao.erros, "1/1 arquivos\nerro: " + escapado +
-                                ": O nome do arquivo não começa com uma chave de acesso de 44 caracteres: " +
-                                escapado + "\n")
+  EXPECT_EQ(execucao.erros,
+            "1/1 arquivos\nerro: " + escapado +
+                ": O nome do arquivo não começa com uma chave de acesso de 44 caracteres: " +
+                escapado + "\n")
       << execucao.erros;
 }
 
