@@ -101,7 +101,7 @@ int ComandoExportar(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     status = cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "queltra-cli: exportar: %s\n", erro.what());
+    std::fprintf(stderr, "queltra-cli: exportar: %s\n", nfe::EscaparControles(erro.what()).c_str());
     status = cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);

@@ -133,7 +133,7 @@ int ComandoVerificar(int argc, char** argv) {
     try {
       autoridades = assinatura::Autoridades::DaPasta(nfe::CaminhoDoTexto(*opcoes.autoridades));
     } catch (const assinatura::ErroAutoridades& erro) {
-      std::fprintf(stderr, "queltra-cli: verificar: %s\n", erro.what());
+      std::fprintf(stderr, "queltra-cli: verificar: %s\n", nfe::EscaparControles(erro.what()).c_str());
       return cli::kFalhaEmEntrada;
     }
   }
