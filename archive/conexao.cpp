@@ -87,14 +87,26 @@ Registro& Configuracoes() {
 
 const char* const kParadaPedida = "interrompida: o programa está sendo encerrado";
 
+// True when the server refused the user's password (1045 "Access denied for user",
+// 1698 the same for a user who signs in by the system's account): another password
+// may do. Anything else (no server, 2002/2003; no database, 1049) no password mends.
+bool RecusaDeSenha(const QSqlError& erro) {
+  const QString codigo = erro.nativeErrorCode();
+  return codigo == QLatin1String("1045") || codigo == QLatin1String("1698");
+}
+
 // Tries each password on `db` (already given host, port, database, user and waits)
 // and sets the session's mode. Returns the password that connected; raises
-// ErroConexao with the last reason, or at once when `parada` was asked to stop (even
-// after a password connected: the session may have been unknown to it when it ended
-// the others).
+// ErroConexao with the first reason that was not a refused password, else the last
+// one, or at once when `parada` was asked to stop (even after a password connected:
+// the session may have been unknown to it when it ended the others).
 std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config,
                      const std::shared_ptr<Parada>& parada) {
   std::string detalhe = "nenhuma senha configurada";
+  // The first refusal that was not of the password: a server that is not there, or a
+  // database that does not exist (which the server says only once the password is
+  // right), is why nothing connected, not the wrong passwords tried after it.
+  std::optional<std::string> outroMotivo;
   for (const std::string& senha : config.senhas) {
     // Against a server that does not answer, each password costs the whole connection
     // time limit.
@@ -124,10 +136,12 @@ std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config,
       return senha;
     }
     // The driver's text names the user and whether a password was used, never it.
-    detalhe = db.lastError().text().toStdString();
+    const QSqlError erro = db.lastError();
+    detalhe = erro.text().toStdString();
+    if (!outroMotivo && !RecusaDeSenha(erro)) outroMotivo = detalhe;
   }
   db.setPassword(QString());
-  throw ErroConexao(parada && parada->Pedida() ? kParadaPedida : detalhe);
+  throw ErroConexao(parada && parada->Pedida() ? kParadaPedida : outroMotivo.value_or(detalhe));
 }
 
 bool ArqXMLEstreito(QSqlDatabase db) {

@@ -19,7 +19,8 @@
 namespace archive {
 
 // Raised when no password connects; what() is the text the user sees. The server's
-// own reason for the last attempt is in Detalhe() (never holds a password).
+// own reason is in Detalhe() (never holds a password): the first that was not a
+// refused password ("Unknown database", a server not reached), else the last refusal.
 class ErroConexao : public std::runtime_error {
  public:
   explicit ErroConexao(std::string detalhe);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "nfe/base/escape_controles.h"
+
 namespace assinatura {
 namespace {
 
@@ -27,16 +29,16 @@ std::string TextoDaCadeia(const Cadeia& cadeia) {
   const std::string quando = " (em " + DiaDe(cadeia.momento) +
                              (cadeia.porDataDoDocumento ? ", data do documento)" : ", hoje)");
   if (cadeia.estado == EstadoCadeia::Verificada) return "cadeia verificada" + quando;
-  return "cadeia não confere: " + cadeia.motivo + quando;
+  return "cadeia não confere: " + nfe::EscaparControles(cadeia.motivo) + quando;
 }
 
 std::string TextoDoCNPJ(const ResultadoNFe& resultado) {
-  const std::string& doCertificado = resultado.nota.certificado->cnpj;
+  const std::string doCertificado = nfe::EscaparControles(resultado.nota.certificado->cnpj);
   switch (resultado.raiz) {
     case RaizCNPJ::Confere:
       return doCertificado + " (raiz confere com a do emitente)";
     case RaizCNPJ::Difere:
-      return doCertificado + " (raiz difere da do emitente, " + resultado.cnpjEmitente + ")";
+      return doCertificado + " (raiz difere da do emitente, " + nfe::EscaparControles(resultado.cnpjEmitente) + ")";
     case RaizCNPJ::EmitenteSemCNPJ:
       return (doCertificado.empty() ? "nenhum" : doCertificado) + " (emitente sem CNPJ)";
     case RaizCNPJ::CertificadoSemCNPJ:
@@ -48,21 +50,24 @@ std::string TextoDoCNPJ(const ResultadoNFe& resultado) {
 void Detalhes(const ResultadoAssinatura& resultado, std::string& texto) {
   if (resultado.veredito != Veredito::Valida || !resultado.certificado) return;
   const Certificado& certificado = *resultado.certificado;
-  texto += "  titular: " + certificado.titular + "\n";
+  texto += "  titular: " + nfe::EscaparControles(certificado.titular) + "\n";
   texto += "  validade: " + DataBR(certificado.inicio) + " a " + DataBR(certificado.fim) + "\n";
 }
 
 }  // namespace
 
 std::string TextoDaVerificacao(const ResultadoNFe& resultado) {
-  std::string texto = resultado.chave + " " + Veredicto(resultado.nota) + "\n";
+  // What came from the document or its certificate is kept to its line: a line break
+  // in it would forge a verdict.
+  const std::string chave = nfe::EscaparControles(resultado.chave);
+  std::string texto = chave + " " + Veredicto(resultado.nota) + "\n";
   if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado) {
     Detalhes(resultado.nota, texto);
     texto += "  CNPJ do certificado: " + TextoDoCNPJ(resultado) + "\n";
     texto += "  " + TextoDaCadeia(resultado.nota.cadeia) + "\n";
   }
   if (resultado.protocolo) {
-    texto += resultado.chave + " protocolo " + Veredicto(*resultado.protocolo) + "\n";
+    texto += chave + " protocolo " + Veredicto(*resultado.protocolo) + "\n";
     if (resultado.protocolo->veredito == Veredito::Valida && resultado.protocolo->certificado) {
       Detalhes(*resultado.protocolo, texto);
       texto += "  " + TextoDaCadeia(resultado.protocolo->cadeia) + "\n";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/opcoes.h"
+
 namespace cli {
 
 // Where the invoices come from: one of the three, once the arguments are read.
@@ -17,30 +19,12 @@ struct NotasPedidas {
   std::optional<std::string> busca;
 };
 
-// Reads argv[0..argc) as the command's loop walks it with an index i. Messages say
-// "queltra-cli: COMANDO: ..." on stderr; every false return has said one.
-class ArgumentosDeNotas {
- public:
-  // `comando` must outlive it (a literal).
-  ArgumentosDeNotas(const char* comando, int argc, char** argv) : comando_(comando), argc_(argc), argv_(argv) {}
+// Declares `--chave` and `--busca` on `leitor`, and its other arguments as files
+// (after `--chave`, keys), all kept in `notas`.
+void DeclararNotas(LeitorDeOpcoes& leitor, NotasPedidas& notas);
 
-  // The value of option argv[i]: the next argument, and i moves onto it. False when
-  // there is none.
-  bool Valor(int& i, std::string& destino) const;
-  bool Valor(int& i, std::optional<std::string>& destino) const;
-  // argv[i], which no option of the command took: `--chave` (every argument after it
-  // that does not start with '-' is a key), `--busca TEXTO`, `--` (every argument after
-  // it is a file, unless keys are being read), a key or a file. False for an unknown
-  // option or a missing value.
-  bool Nota(int& i, NotasPedidas& notas);
-  // False unless the invoices come from exactly one of files, keys and a search.
-  bool UmaFonte(const NotasPedidas& notas) const;
-
- private:
-  const char* comando_;
-  int argc_;
-  char** argv_;
-  bool lendoChaves_ = false;
-};
+// False, said through `leitor`, unless the invoices come from exactly one of files,
+// keys and a search.
+bool UmaFonte(const LeitorDeOpcoes& leitor, const NotasPedidas& notas);
 
 }  // namespace cli

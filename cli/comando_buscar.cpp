@@ -1,9 +1,8 @@
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "cli/ajuda.h"
 #include "archive/busca.h"
@@ -11,6 +10,9 @@
 #include "archive/configuracao.h"
 #include "archive/selecao_notas.h"
 #include "cli/comandos_arquivo.h"
+#include "cli/opcoes.h"
+#include "cli/valores_opcoes.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
 namespace {
@@ -19,44 +21,45 @@ std::string PastaDoExecutavel() { return nfe::TextoDoCaminho(nfe::PastaDoExecuta
 
 int Uso() { return cli::ErroDeUso(cli::Comando::Buscar); }
 
+// A column of a row, on one line and within its column whatever another program
+// stored in it.
 std::string Texto(const QVariant& valor) {
-  return valor.isNull() ? std::string() : valor.toString().toStdString();
+  return valor.isNull() ? std::string() : nfe::EscaparControles(valor.toString().toStdString());
 }
 
 }  // namespace
 
 int ComandoBuscar(int argc, char** argv) {
   archive::Filtro filtro;
-  bool temFiltro = false;
-  long limite = -1;  // every match
+  bool temTexto = false, todas = false;
+  std::optional<int> paginaPedida;  // without it, every match
   // Who, when and how much: given any, the rows come from LerPaginaSelecao, with
   // four more columns.
   archive::SelecaoNotas selecao;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view opcao = argv[i];
-    if (i + 1 < argc && (opcao == "--emitente" || opcao == "--destinatario")) {
-      (opcao == "--emitente" ? selecao.emitente : selecao.destinatario) = QString::fromUtf8(argv[++i]);
-    } else if (i + 1 < argc && (opcao == "--de" || opcao == "--ate")) {
-      if (!((opcao == "--de" ? selecao.de : selecao.ate) = archive::LerData(argv[++i]))) return Uso();
-    } else if (i + 1 < argc && (opcao == "--valor-min" || opcao == "--valor-max")) {
-      if (!((opcao == "--valor-min" ? selecao.valorMin : selecao.valorMax) = archive::LerValor(argv[++i])))
-        return Uso();
-    } else if (std::strcmp(argv[i], "--todas") == 0 && !temFiltro) {
-      temFiltro = true;
-    } else if (std::strcmp(argv[i], "--pagina") == 0 && i + 1 < argc) {
-      char* fim = nullptr;
-      limite = std::strtol(argv[++i], &fim, 10);
-      if (*fim != '\0' || limite < 1) return Uso();
-    } else if (!temFiltro) {
-      filtro = QString::fromUtf8(argv[i]);
-      temFiltro = true;
-    } else {
-      return Uso();
-    }
+  cli::LeitorDeOpcoes leitor("buscar");
+  cli::DeclararPartesEDatas(leitor, selecao);
+  leitor.Valor("--valor-min", cli::Dinheiro(selecao.valorMin));
+  leitor.Valor("--valor-max", cli::Dinheiro(selecao.valorMax));
+  leitor.Valor("--pagina", cli::Inteiro(1, std::numeric_limits<int>::max(), paginaPedida));
+  leitor.Sinal("--todas", todas);
+  leitor.Argumentos([&](const std::string& texto) {
+    if (temTexto) return "argumento a mais: " + nfe::EscaparControles(texto) + " (a busca leva um texto só)";
+    filtro = QString::fromStdString(texto);
+    temTexto = true;
+    return std::string();
+  });
+  if (!leitor.Ler(argc, argv)) return Uso();
+  if (temTexto && todas) {
+    leitor.Falhar("dê um texto ou --todas (um só)");
+    return Uso();
   }
   const bool porSelecao = selecao.UsaColunasDaNota();
-  if (!temFiltro && !porSelecao) return Uso();
+  if (!temTexto && !todas && !porSelecao) {
+    leitor.Falhar("dê um texto, --todas ou um critério");
+    return Uso();
+  }
   selecao.texto = filtro;
+  const long limite = paginaPedida.value_or(-1);
 
   const QString nome = QStringLiteral("queltra-cli-buscar");
   try {
@@ -87,12 +90,12 @@ int ComandoBuscar(int argc, char** argv) {
     }
   } catch (const archive::ErroConexao& erro) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
-    return 2;
+    return cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
     std::fprintf(stderr, "%s\n", erro.what());
     archive::FecharConexao(nome);
-    return 2;
+    return cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);
-  return 0;
+  return cli::kSucesso;
 }

@@ -6,7 +6,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
 #include "cli/progresso.h"
+#include "cli/valores_opcoes.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -32,6 +32,7 @@
 #include "danfe/componente/valores_janela.h"
 #include "danfe/motor/file_batch.h"
 #include "danfe/retrato/layout_retrato.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -53,48 +54,21 @@ struct OpcoesDanfe : cli::NotasPedidas {
 
 // Returns false on a usage error, which it has already named.
 bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
-  cli::ArgumentosDeNotas argumentos("danfe", argc, argv);
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argumento = argv[i];
-    if (argumento == "--pdf") {
-      if (!argumentos.Valor(i, opcoes.pasta)) return false;
-    } else if (argumento == "--impressora") {
-      if (!argumentos.Valor(i, opcoes.impressora)) return false;
-    } else if (argumento == "--copias") {
-      std::string texto;
-      if (!argumentos.Valor(i, texto)) return false;
-      char* fim = nullptr;
-      const long n = std::strtol(texto.c_str(), &fim, 10);
-      if (texto.empty() || *fim != '\0' || n < 1 || n > 999) {
-        std::fprintf(stderr, "queltra-cli: danfe: --copias pede um número de 1 a 999\n");
-        return false;
-      }
-      opcoes.copias = static_cast<int>(n);
-    } else if (argumento == "--cancelada") {
-      opcoes.cancelada = true;
-    } else if (argumento == "--protocolo") {
-      if (!argumentos.Valor(i, opcoes.protocolo)) return false;
-    } else if (argumento == "--logo") {
-      if (!argumentos.Valor(i, opcoes.logo)) return false;
-    } else if (argumento == "--usuario") {
-      if (!argumentos.Valor(i, opcoes.usuario)) return false;
-    } else if (argumento == "-j") {
-      std::string texto;
-      if (!argumentos.Valor(i, texto)) return false;
-      char* fim = nullptr;
-      const long n = std::strtol(texto.c_str(), &fim, 10);
-      if (*fim != '\0' || n < 1 || n > 256) {
-        std::fprintf(stderr, "queltra-cli: danfe: -j pede um número de 1 a 256\n");
-        return false;
-      }
-      opcoes.trabalhadores = static_cast<int>(n);
-    } else if (argumento == "--trabalhador") {
-      opcoes.trabalhador = true;
-    } else if (!argumentos.Nota(i, opcoes)) {
-      return false;
-    }
-  }
-  if (!argumentos.UmaFonte(opcoes)) return false;
+  cli::LeitorDeOpcoes leitor("danfe");
+  cli::DeclararNotas(leitor, opcoes);
+  leitor.Valor("--pdf", cli::Texto(opcoes.pasta));
+  leitor.Valor("--impressora", cli::Texto(opcoes.impressora));
+  leitor.Valor("--copias", cli::Inteiro(1, 999, opcoes.copias));
+  leitor.Sinal("--cancelada", opcoes.cancelada);
+  leitor.Valor("--protocolo", cli::Texto(opcoes.protocolo));
+  leitor.Valor("--logo", cli::Texto(opcoes.logo));
+  leitor.Valor("--usuario", cli::Texto(opcoes.usuario));
+  std::optional<int> trabalhadores;
+  leitor.Valor("-j", cli::Inteiro(1, 256, trabalhadores));
+  leitor.Sinal("--trabalhador", opcoes.trabalhador);
+  if (!leitor.Ler(argc, argv)) return false;
+  opcoes.trabalhadores = trabalhadores.value_or(0);
+  if (!cli::UmaFonte(leitor, opcoes)) return false;
   if (opcoes.pasta.empty() && !opcoes.impressora) {
     std::fputs("queltra-cli: danfe: falta --pdf PASTA ou --impressora NOME\n", stderr);
     return false;
@@ -108,13 +82,6 @@ bool LerOpcoes(int argc, char** argv, OpcoesDanfe& opcoes) {
     std::fputs("queltra-cli: danfe: -j não vale com --impressora (a impressão é um trabalho só)\n",
                stderr);
     return false;
-  }
-  if (opcoes.logo) {
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(*opcoes.logo, erro)) {
-      std::fprintf(stderr, "queltra-cli: danfe: logo não encontrado: %s\n", opcoes.logo->c_str());
-      return false;
-    }
   }
   return true;
 }
@@ -170,6 +137,12 @@ struct Entrada {
   std::function<bool(nfe::TNotasFiscais&)> carregar;
 };
 
+// "ARQUIVO: aviso: CHAVE: texto": the invoice's own text may hold a line break.
+std::string LinhaDeAviso(const std::string& nome, const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
+  return nfe::EscaparControles(nome) + ": aviso: " + nfe::EscaparControles(aviso.chave) + ": " +
+         nfe::EscaparControles(aviso.texto) + "\n";
+}
+
 int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entradas) {
   Impressora impressora(opcoes);
   std::optional<cli::LoteDeImpressao> lote;
@@ -180,7 +153,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   std::set<std::string> avisos;
   const auto avisar = [&](const std::string& nome,
                           const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
-    const std::string linha = nome + ": aviso: " + aviso.chave + ": " + aviso.texto + "\n";
+    const std::string linha = LinhaDeAviso(nome, aviso);
     avisos.insert(linha);
     progresso.Interromper();
     std::fputs(linha.c_str(), stderr);
@@ -188,7 +161,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   // The job's copy of a warning the invoice's PDF already gave is not said twice.
   const auto avisarDoTrabalho = [&](const std::string& nome,
                                     const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
-    if (!avisos.contains(nome + ": aviso: " + aviso.chave + ": " + aviso.texto + "\n"))
+    if (!avisos.contains(LinhaDeAviso(nome, aviso)))
       avisar(nome, aviso);
   };
   int status = 0;
@@ -214,7 +187,8 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
     }
     if (!erro.empty()) {
       progresso.Interromper();
-      std::fprintf(stderr, "%s: %s\n", entrada.nome.c_str(), erro.c_str());
+      std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(entrada.nome).c_str(),
+                   nfe::EscaparControles(erro).c_str());
       status = 1;
     }
     progresso.Avancar();
@@ -246,22 +220,18 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
 // document is prepared and written by one thread of one process, and the PDF files
 // are independent, so processes use every core with nothing shared. Their messages
 // pass through as they come; the progress line is this process's.
-int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes, int quantos) {
-  // The options as given, less the files and -j.
+int ImprimirArquivosEmProcessos(const OpcoesDanfe& opcoes, int quantos) {
+  // The options as read (the "--nome=valor" form included), less the files and -j.
   QStringList comuns{QStringLiteral("danfe"), QStringLiteral("--trabalhador"), QStringLiteral("-j"),
                      QStringLiteral("1")};
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argumento = argv[i];
-    if (argumento == "-j") {
-      ++i;
-    } else if (argumento == "--pdf" || argumento == "--protocolo" || argumento == "--logo" ||
-               argumento == "--usuario") {
-      comuns << QString::fromLocal8Bit(argv[i]) << QString::fromLocal8Bit(argv[i + 1]);
-      ++i;
-    } else if (argumento == "--cancelada") {
-      comuns << QString::fromLocal8Bit(argv[i]);
-    }
-  }
+  const auto passar = [&comuns](const char* opcao, const std::string& valor) {
+    comuns << QString::fromLatin1(opcao) + QLatin1Char('=') + QString::fromLocal8Bit(valor.c_str());
+  };
+  passar("--pdf", opcoes.pasta);
+  if (opcoes.protocolo) passar("--protocolo", *opcoes.protocolo);
+  if (opcoes.logo) passar("--logo", *opcoes.logo);
+  if (opcoes.usuario) passar("--usuario", *opcoes.usuario);
+  if (opcoes.cancelada) comuns << QStringLiteral("--cancelada");
   // The workers are this same program, started from its own file.
   const QString programa = QString::fromStdString(nfe::TextoDoCaminho(nfe::CaminhoDoExecutavel()));
   std::vector<std::unique_ptr<QProcess>> processos;
@@ -333,7 +303,7 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
       if (const std::optional<std::int64_t> achada = cli::LinhaDaChave(db, chave)) {
         entradas.push_back(entradaDaLinha(chave, *achada));
       } else {
-        std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", chave.c_str());
+        std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", nfe::EscaparControles(chave).c_str());
         status = 1;
       }
     }
@@ -359,6 +329,15 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
 int ComandoDanfe(int argc, char** argv) {
   OpcoesDanfe opcoes;
   if (!LerOpcoes(argc, argv, opcoes)) return UsoDanfe();
+  // A logo that is not there is an input that failed, as a file that is not there.
+  if (opcoes.logo) {
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(*opcoes.logo, erro)) {
+      std::fprintf(stderr, "queltra-cli: danfe: logo não encontrado: %s\n",
+                   nfe::EscaparControles(*opcoes.logo).c_str());
+      return cli::kFalhaEmEntrada;
+    }
+  }
 
   // Each DANFE takes a few megabytes and frees them at its end; the batch keeps them.
   nfe::ManterMemoriaLiberada(256 * 1024 * 1024);
@@ -387,7 +366,7 @@ int ComandoDanfe(int argc, char** argv) {
                             : std::min<int>(opcoes.trabalhadores > 0 ? opcoes.trabalhadores
                                                                      : QThread::idealThreadCount(),
                                             static_cast<int>(opcoes.arquivos.size()));
-    if (quantos > 1) return ImprimirArquivosEmProcessos(argc, argv, opcoes, quantos);
+    if (quantos > 1) return ImprimirArquivosEmProcessos(opcoes, quantos);
     std::vector<Entrada> entradas;
     entradas.reserve(opcoes.arquivos.size());
     for (const std::string& arquivo : opcoes.arquivos) {

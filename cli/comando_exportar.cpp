@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -18,7 +19,10 @@
 #include "cli/ajuda.h"
 #include "cli/comandos_arquivo.h"
 #include "cli/mensagens_sistema.h"
+#include "cli/opcoes.h"
+#include "cli/valores_opcoes.h"
 #include "cli/progresso.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
 namespace {
@@ -31,58 +35,25 @@ struct OpcoesExportar {
   std::string pasta, zip;
 };
 
-bool Falhar(const char* texto, const char* argumento = "") {
-  std::fprintf(stderr, "queltra-cli: exportar: %s%s\n", texto, argumento);
-  return false;
-}
-
 // Returns false on a usage error, which it has already named.
 bool LerOpcoes(int argc, char** argv, OpcoesExportar& opcoes) {
   archive::SelecaoNotas& s = opcoes.selecao;
-  bool lendoChaves = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argumento = argv[i];
-    if (lendoChaves && !argumento.starts_with("-")) {
-      s.chaves.push_back(QString::fromUtf8(argv[i]));
-      continue;
-    }
-    lendoChaves = false;
-    if (argumento == "--chave") {
-      lendoChaves = true;
-      continue;
-    }
-    if (argumento == "--todas") {
-      opcoes.todas = true;
-      continue;
-    }
-    if (!argumento.starts_with("--")) return Falhar("argumento inesperado: ", argv[i]);
-    if (i + 1 >= argc) return Falhar("falta o valor de ", argv[i]);
-    const std::string valor = argv[++i];
-    if (argumento == "--pasta") {
-      opcoes.pasta = valor;
-    } else if (argumento == "--zip") {
-      opcoes.zip = valor;
-    } else if (argumento == "--busca") {
-      s.texto = QString::fromStdString(valor);
-    } else if (argumento == "--mes") {
-      if (!(s.anoMes = archive::LerAnoMes(valor))) return Falhar("--mes pede AAMM: ", valor.c_str());
-    } else if (argumento == "--emitente") {
-      s.emitente = QString::fromStdString(valor);
-    } else if (argumento == "--destinatario") {
-      s.destinatario = QString::fromStdString(valor);
-    } else if (argumento == "--de" || argumento == "--ate") {
-      std::optional<QDate>& data = argumento == "--de" ? s.de : s.ate;
-      if (!(data = archive::LerData(valor))) return Falhar("a data pede AAAA-MM-DD: ", valor.c_str());
-    } else {
-      return Falhar("opção desconhecida: ", argv[i - 1]);
-    }
-  }
-  if (lendoChaves && s.chaves.empty()) return Falhar("--chave pede ao menos uma chave");
-  if (opcoes.pasta.empty() == opcoes.zip.empty()) return Falhar("dê --pasta PASTA ou --zip ARQUIVO (um só)");
+  std::vector<std::string> chaves;
+  cli::LeitorDeOpcoes leitor("exportar");
+  leitor.Lista("--chave", chaves);
+  leitor.Sinal("--todas", opcoes.todas);
+  leitor.Valor("--pasta", cli::Texto(opcoes.pasta));
+  leitor.Valor("--zip", cli::Texto(opcoes.zip));
+  leitor.Valor("--busca", cli::Texto(s.texto));
+  leitor.Valor("--mes", cli::AnoMes(s.anoMes));
+  cli::DeclararPartesEDatas(leitor, s);
+  if (!leitor.Ler(argc, argv)) return false;
+  for (const std::string& chave : chaves) s.chaves.push_back(QString::fromStdString(chave));
+  if (opcoes.pasta.empty() == opcoes.zip.empty()) return leitor.Falhar("dê --pasta PASTA ou --zip ARQUIVO (um só)");
   // Exporting the whole archive by forgetting a criterion would take hours: it is
   // asked for by name.
   if (s.Vazia() == !opcoes.todas) {
-    return Falhar(opcoes.todas ? "--todas não se combina com outros critérios"
+    return leitor.Falhar(opcoes.todas ? "--todas não se combina com outros critérios"
                                : "dê ao menos um critério (--chave, --busca, --mes, --emitente, "
                                  "--destinatario, --de, --ate) ou --todas");
   }
@@ -100,7 +71,7 @@ int ComandoExportar(int argc, char** argv) {
     std::error_code erro;
     std::filesystem::create_directories(opcoes.pasta, erro);
     if (erro) {
-      std::fprintf(stderr, "queltra-cli: exportar: %s: %s\n", opcoes.pasta.c_str(),
+      std::fprintf(stderr, "queltra-cli: exportar: %s: %s\n", nfe::EscaparControles(opcoes.pasta).c_str(),
                    cli::MensagemDoSistema(erro).c_str());
       return cli::kFalhaEmEntrada;
     }
@@ -115,7 +86,7 @@ int ComandoExportar(int argc, char** argv) {
         db, [&progresso] { progresso.Avancar(); },
         [&progresso](const std::string& texto) {
           progresso.Interromper();
-          std::fprintf(stderr, "queltra-cli: exportar: %s\n", texto.c_str());
+          std::fprintf(stderr, "queltra-cli: exportar: %s\n", nfe::EscaparControles(texto).c_str());
         });
     if (!opcoes.pasta.empty()) {
       exportador.ParaPasta(opcoes.selecao, QString::fromStdString(opcoes.pasta));
@@ -130,7 +101,7 @@ int ComandoExportar(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     status = cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "queltra-cli: exportar: %s\n", erro.what());
+    std::fprintf(stderr, "queltra-cli: exportar: %s\n", nfe::EscaparControles(erro.what()).c_str());
     status = cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);

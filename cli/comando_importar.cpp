@@ -1,6 +1,4 @@
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "cli/ajuda.h"
@@ -9,6 +7,8 @@
 #include "archive/importador.h"
 #include "archive/listagem.h"
 #include "cli/comandos_arquivo.h"
+#include "cli/opcoes.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
 namespace {
@@ -48,18 +48,22 @@ int ComandoImportar(int argc, char** argv) {
   bool subpastas = false;
   archive::OpcoesImportacao opcoes;
   opcoes.modo = archive::ModoFalha::Continuar;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--subpastas") == 0) {
-      subpastas = true;
-    } else if (std::strcmp(argv[i], "--parar-no-erro") == 0) {
-      opcoes.modo = archive::ModoFalha::PararNaPrimeira;
-    } else if (pasta.empty() && argv[i][0] != '\0') {
-      pasta = argv[i];
-    } else {
-      return Uso();
-    }
+  bool pararNoErro = false;
+  cli::LeitorDeOpcoes leitor("importar");
+  leitor.Sinal("--subpastas", subpastas);
+  leitor.Sinal("--parar-no-erro", pararNoErro);
+  leitor.Argumentos([&pasta](const std::string& argumento) {
+    if (!pasta.empty()) return "argumento a mais: " + nfe::EscaparControles(argumento) + " (uma pasta só)";
+    if (argumento.empty()) return std::string("a pasta não pode ser um texto vazio");
+    pasta = argumento;
+    return std::string();
+  });
+  if (!leitor.Ler(argc, argv)) return Uso();
+  if (pasta.empty()) {
+    leitor.Falhar("falta a PASTA");
+    return Uso();
   }
-  if (pasta.empty()) return Uso();
+  if (pararNoErro) opcoes.modo = archive::ModoFalha::PararNaPrimeira;
 
   const QString nome = QStringLiteral("queltra-cli-importar");
   archive::ResultadoImportacao resultado;
@@ -72,15 +76,16 @@ int ComandoImportar(int argc, char** argv) {
     resultado = archive::Importar(nome, arquivos, opcoes);
   } catch (const archive::ErroConexao& erro) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
-    return 2;
+    return cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
     std::fprintf(stderr, "%s\n", erro.what());
     archive::FecharConexao(nome);
-    return 2;
+    return cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);
   for (const archive::FalhaImportacao& falha : resultado.falhas) {
-    std::fprintf(stderr, "erro: %s: %s\n", falha.arquivo.c_str(), falha.motivo.c_str());
+    std::fprintf(stderr, "erro: %s: %s\n", nfe::EscaparControles(falha.arquivo).c_str(),
+                 nfe::EscaparControles(falha.motivo).c_str());
   }
   if (!resultado.conexaoPerdida.empty()) {
     // The files after this point were not examined; running the same command again

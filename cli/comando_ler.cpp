@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/ajuda.h"
 #include "cli/mensagens_sistema.h"
+#include "cli/opcoes.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/json/json_modelo.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -22,38 +23,40 @@ void Escrever(const std::string& texto) { std::fwrite(texto.data(), 1, texto.siz
 
 int ComandoLer(int argc, char** argv) {
   bool xml = false;
-  std::vector<const char*> arquivos;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argumento = argv[i];
-    if (argumento == "--xml") {
-      xml = true;
-    } else if (argumento.starts_with("--")) {
-      std::fprintf(stderr, "queltra-cli: ler: opção desconhecida: %s\n", argv[i]);
-      return UsoLer();
-    } else {
-      arquivos.push_back(argv[i]);
-    }
+  std::vector<std::string> arquivos;
+  cli::LeitorDeOpcoes leitor("ler");
+  leitor.Sinal("--xml", xml);
+  leitor.Argumentos([&arquivos](const std::string& arquivo) {
+    arquivos.push_back(arquivo);
+    return std::string();
+  });
+  if (!leitor.Ler(argc, argv)) return UsoLer();
+  if (arquivos.empty()) {
+    leitor.Falhar("falta o ARQUIVO");
+    return UsoLer();
   }
-  if (arquivos.empty()) return UsoLer();
 
   int status = 0;
   nfe::TVexaNFe vexa;
   std::string saida;  // reused across files
-  for (const char* arquivo : arquivos) {
+  for (const std::string& nomeDoArquivo : arquivos) {
+    const char* arquivo = nomeDoArquivo.c_str();
+    // A name that holds a line break says so, and no more lines.
+    const std::string nome = nfe::EscaparControles(nomeDoArquivo);
     // One file at a time, as the archive imports them: the list holds only its invoices.
     vexa.Notas.Clear();
     try {
       if (!vexa.Notas.CarregarDeArquivo(arquivo)) {
-        std::fprintf(stderr, "%s: nenhuma NF-e no arquivo\n", arquivo);
+        std::fprintf(stderr, "%s: nenhuma NF-e no arquivo\n", nome.c_str());
         status = 1;
         continue;
       }
     } catch (const std::system_error& e) {
-      std::fprintf(stderr, "%s: %s\n", arquivo, cli::MensagemDoSistema(e.code()).c_str());
+      std::fprintf(stderr, "%s: %s\n", nome.c_str(), cli::MensagemDoSistema(e.code()).c_str());
       status = 1;
       continue;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: %s\n", arquivo, e.what());
+      std::fprintf(stderr, "%s: %s\n", nome.c_str(), nfe::EscaparControles(e.what()).c_str());
       status = 1;
       continue;
     }

@@ -19,8 +19,10 @@
 #include "cli/argumentos_notas.h"
 #include "cli/linhas_do_arquivo.h"
 #include "cli/mensagens_sistema.h"
+#include "cli/valores_opcoes.h"
 #include "assinatura/texto_verificacao.h"
 #include "nfe/base/arquivo_texto.h"
+#include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
 namespace {
@@ -31,15 +33,10 @@ struct OpcoesVerificar : cli::NotasPedidas {
 
 // Returns false on a usage error, which it has already named.
 bool LerOpcoes(int argc, char** argv, OpcoesVerificar& opcoes) {
-  cli::ArgumentosDeNotas argumentos("verificar", argc, argv);
-  for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--ac") {
-      if (!argumentos.Valor(i, opcoes.autoridades)) return false;
-    } else if (!argumentos.Nota(i, opcoes)) {
-      return false;
-    }
-  }
-  return argumentos.UmaFonte(opcoes);
+  cli::LeitorDeOpcoes leitor("verificar");
+  cli::DeclararNotas(leitor, opcoes);
+  leitor.Valor("--ac", cli::Texto(opcoes.autoridades));
+  return leitor.Ler(argc, argv) && cli::UmaFonte(leitor, opcoes);
 }
 
 // Checks one input's bytes and writes its lines; false when it failed or holds an
@@ -48,7 +45,7 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
   try {
     const assinatura::ResultadosDocumento resultados = assinatura::VerificarDocumento(xml, autoridades);
     if (resultados.empty()) {
-      std::fprintf(stderr, "%s: nenhuma NF-e\n", nome.c_str());
+      std::fprintf(stderr, "%s: nenhuma NF-e\n", nfe::EscaparControles(nome).c_str());
       return false;
     }
     bool todasBoas = true;
@@ -60,7 +57,7 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
     return todasBoas;
   } catch (const std::exception& erro) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", nome.c_str(), erro.what());
+    std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(nome).c_str(), nfe::EscaparControles(erro.what()).c_str());
     return false;
   }
 }
@@ -68,7 +65,7 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
 bool VerificarArquivo(const std::string& arquivo, const assinatura::Autoridades* autoridades) {
   auto falhou = [&arquivo] {
     const std::error_code erro(errno, std::generic_category());
-    std::fprintf(stderr, "%s: %s\n", arquivo.c_str(), cli::MensagemDoSistema(erro).c_str());
+    std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(), cli::MensagemDoSistema(erro).c_str());
     return false;
   };
   // The size first: a folder opens as a stream and fails only here, with its reason.
@@ -94,7 +91,7 @@ int VerificarDoArquivo(const OpcoesVerificar& opcoes, const assinatura::Autorida
     auto verificarLinha = [&](const std::string& rotulo, std::int64_t codXML) {
       const std::optional<QByteArray> xml = archive::LerXML(db, codXML);
       if (!xml) {
-        std::fprintf(stderr, "%s: linha apagada do arquivo\n", rotulo.c_str());
+        std::fprintf(stderr, "%s: linha apagada do arquivo\n", nfe::EscaparControles(rotulo).c_str());
         status = cli::kFalhaEmEntrada;
         return;
       }
@@ -105,7 +102,7 @@ int VerificarDoArquivo(const OpcoesVerificar& opcoes, const assinatura::Autorida
       if (const auto codXML = cli::LinhaDaChave(db, chave)) {
         verificarLinha(chave, *codXML);
       } else {
-        std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", chave.c_str());
+        std::fprintf(stderr, "%s: chave não encontrada no arquivo\n", nfe::EscaparControles(chave).c_str());
         status = cli::kFalhaEmEntrada;
       }
     }
@@ -117,7 +114,7 @@ int VerificarDoArquivo(const OpcoesVerificar& opcoes, const assinatura::Autorida
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "%s\n", erro.what());
+    std::fprintf(stderr, "%s\n", nfe::EscaparControles(erro.what()).c_str());
     archive::FecharConexao(nome);
     return cli::kFalhaEmEntrada;
   }
@@ -136,7 +133,7 @@ int ComandoVerificar(int argc, char** argv) {
     try {
       autoridades = assinatura::Autoridades::DaPasta(nfe::CaminhoDoTexto(*opcoes.autoridades));
     } catch (const assinatura::ErroAutoridades& erro) {
-      std::fprintf(stderr, "queltra-cli: verificar: %s\n", erro.what());
+      std::fprintf(stderr, "queltra-cli: verificar: %s\n", nfe::EscaparControles(erro.what()).c_str());
       return cli::kFalhaEmEntrada;
     }
   }

@@ -11,6 +11,7 @@
 #include "danfe/motor/print_output.h"
 #include "nfe/base/chave_acesso.h"
 #include "nfe/base/erros.h"
+#include "nfe/base/escape_controles.h"
 
 namespace cli {
 namespace {
@@ -59,7 +60,7 @@ EscolhaDeImpressora EscolherImpressora(std::string_view pedida) {
       QString::fromLocal8Bit(pedida.data(), static_cast<qsizetype>(pedida.size())), instaladas);
   if (nome.isEmpty()) {
     return {{},
-            "impressora desconhecida: " + std::string(pedida) +
+            "impressora desconhecida: " + nfe::EscaparControles(pedida) +
                 "; as instaladas são: " + Texto(instaladas.join(QStringLiteral(", "))),
             kUsoErrado};
   }

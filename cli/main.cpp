@@ -11,6 +11,7 @@
 #include "cli/comando_ler.h"
 #include "cli/comando_verificar.h"
 #include "cli/comandos_arquivo.h"
+#include "nfe/base/escape_controles.h"
 
 namespace {
 
@@ -48,6 +49,6 @@ int main(int argc, char** argv) {
     if (cli::PedeAjuda(argc - 2, argv + 2)) return cli::MostrarAjuda(entrada.comando);
     return entrada.executar(argc - 2, argv + 2);
   }
-  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", argv[1]);
+  std::fprintf(stderr, "queltra-cli: comando desconhecido: %s\n", nfe::EscaparControles(argv[1]).c_str());
   return cli::ErroDeUso(Comando::Geral);
 }

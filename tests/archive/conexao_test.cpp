@@ -79,6 +79,41 @@ TEST_F(ConexaoTest, PasswordsAreTriedInTurnAndWhenAllFailTheConnectionErrorIsRai
   EXPECT_FALSE(QSqlDatabase::contains("senhas"));
 }
 
+// The server judges the database only once a password is right, so a missing one is
+// said to the right password alone; a wrong one after it must not hide that.
+TEST_F(ConexaoTest, WhenNoPasswordConnectsTheReasonIsTheOneNoPasswordMends) {
+  struct Caso {
+    const char* nome;
+    std::string banco;
+    bool certaPrimeiro;
+    const char* motivo;
+  };
+  const std::string ausente = "queltra_nao_existe_" + std::to_string(::getpid());
+  const Caso casos[] = {
+      {"banco_que_nao_existe_certa_primeiro", ausente, true, "Unknown database"},
+      {"banco_que_nao_existe_certa_depois", ausente, false, "Unknown database"},
+      {"so_senhas_erradas", banco_->Nome(), false, "Access denied"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    ConfiguracaoBanco config = teste::ConfiguracaoTeste(caso.banco);
+    const std::string certa = config.senhas.front();
+    if (caso.certaPrimeiro) {
+      config.senhas = {certa, "errada"};
+    } else if (caso.banco == ausente) {
+      config.senhas = {"errada", certa};
+    } else {
+      config.senhas = {"errada", "tambem-errada"};
+    }
+    try {
+      AbrirConexao(config, "motivo");
+      ADD_FAILURE() << "connected";
+    } catch (const ErroConexao& erro) {
+      EXPECT_NE(erro.Detalhe().find(caso.motivo), std::string::npos) << erro.Detalhe();
+    }
+  }
+}
+
 TEST_F(ConexaoTest, ANewTableHoldsLargeInvoicesAndRefusesRepeatedKeys) {
   PrepararTabela(Db());
   EXPECT_EQ(Coluna("ArqXML", 1).toLower(), "longblob");

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
              "^uso: queltra-cli verificar [\\s\\S]*--ac PASTA [\\s\\S]*saída:", ""},
         Caso{"sem_comando", {}, 2, "", "^uso: queltra-cli COMANDO[\\s\\S]*--help"},
         Caso{"comando_desconhecido", {"listar"}, 2, "", "^queltra-cli: comando desconhecido: listar\\nuso:"},
-        Caso{"ler_sem_arquivo", {"ler"}, 2, "", "^uso: queltra-cli ler [\\s\\S]*COMANDO --help"},
+        Caso{"ler_sem_arquivo", {"ler"}, 2, "", "^queltra-cli: ler: falta o ARQUIVO\\nuso: queltra-cli ler [\\s\\S]*COMANDO --help"},
         Caso{"arquivo_que_nao_existe", {"ler", "/arquivo/que/nao/existe.xml"}, 1, "",
              "^/arquivo/que/nao/existe\\.xml: arquivo não encontrado\\n$"},
         Caso{"pasta_no_lugar_de_arquivo", {"ler", "/"}, 1, "", "^/: é uma pasta, não um arquivo\\n$"}),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -124,6 +125,21 @@ TEST_F(VerificarArquivos, NamesEachInputThatCannotBeReadAndStillChecksTheOthers)
   EXPECT_EQ(execucao.saida.rfind(std::string(kValida) + " válida\n", 0), 0u) << execucao.saida;
 }
 
+// An Id that is no key is printed as the verdict's name; a line break in it (written
+// as a character reference) must not start a verdict of its own.
+TEST_F(VerificarArquivos, AnIdWithALineBreakIsOneVerdictLine) {
+  const QString arquivo = pasta_.filePath(QStringLiteral("id.xml"));
+  QFile xml(arquivo);
+  ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+  xml.write("<?xml version=\"1.0\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+            "<infNFe Id=\"NFe1&#10;35180834128745000152550010000474281920007498 v&#225;lida\" versao=\"4.00\">"
+            "<ide><cUF>35</cUF></ide></infNFe></NFe>");
+  xml.close();
+  const Execucao execucao = Executar({arquivo});
+  EXPECT_EQ(execucao.status, 0) << execucao.erros;
+  EXPECT_EQ(execucao.saida, "NFe1\\n35180834128745000152550010000474281920007498 válida sem assinatura\n");
+}
+
 TEST(VerificarUso, WrongArgumentsAreUsageErrors) {
   struct Caso {
     const char* nome;
@@ -134,7 +150,7 @@ TEST(VerificarUso, WrongArgumentsAreUsageErrors) {
   const Caso casos[] = {
       {"nada", {}, 2, "dê arquivos, --chave CHAVE... ou --busca TEXTO \\(um só\\)\\nuso: queltra-cli verificar"},
       {"arquivo_e_busca", {"a.xml", "--busca", "1"}, 2, "\\(um só\\)\\nuso: queltra-cli verificar"},
-      {"ac_sem_pasta", {"a.xml", "--ac"}, 2, "--ac pede um valor\\nuso:"},
+      {"ac_sem_pasta", {"a.xml", "--ac"}, 2, "falta o valor de --ac\\nuso:"},
       {"opcao_desconhecida", {"a.xml", "--pdf", "x"}, 2, "opção desconhecida: --pdf\\nuso:"},
       {"ac_que_nao_existe", {"a.xml", "--ac", "/pasta/que/nao/existe"}, 1,
        "^queltra-cli: verificar: /pasta/que/nao/existe: pasta de autoridades ilegível\\n$"},
