@@ -61,15 +61,23 @@ int ComandoImportar(int argc, char** argv) {
   }
   if (pasta.empty()) return Uso();
 
+  // A folder that is not there is not an empty one: said before any connection.
+  const archive::Listagem listagem = archive::ListarArquivos(pasta, subpastas);
+  if (listagem.pastaInvalida) {
+    const archive::ProblemaListagem& problema = listagem.problemas.front();
+    std::fprintf(stderr, "queltra-cli: importar: %s: %s\n", problema.caminho.c_str(),
+                 problema.motivo.c_str());
+    return cli::kFalhaEmEntrada;
+  }
+
   const QString nome = QStringLiteral("queltra-cli-importar");
   archive::ResultadoImportacao resultado;
   try {
     const archive::ConfiguracaoBanco config = archive::CarregarConfiguracao(PastaDoExecutavel());
     archive::ConectarArquivo(config, nome);
-    const std::vector<std::string> arquivos = archive::ListarArquivos(pasta, subpastas);
     Progresso progresso;
     opcoes.progresso = [&progresso](int feitos, int total) { progresso(feitos, total); };
-    resultado = archive::Importar(nome, arquivos, opcoes);
+    resultado = archive::Importar(nome, listagem.arquivos, opcoes);
   } catch (const archive::ErroConexao& erro) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return 2;
@@ -79,6 +87,11 @@ int ComandoImportar(int argc, char** argv) {
     return 2;
   }
   archive::FecharConexao(nome);
+  // What the listing could not take (a sub-folder it could not read, a FIFO under an
+  // invoice's name) counts as an error, as a file that fails does.
+  for (const archive::ProblemaListagem& problema : listagem.problemas) {
+    std::fprintf(stderr, "erro: %s: %s\n", problema.caminho.c_str(), problema.motivo.c_str());
+  }
   for (const archive::FalhaImportacao& falha : resultado.falhas) {
     std::fprintf(stderr, "erro: %s: %s\n", falha.arquivo.c_str(), falha.motivo.c_str());
   }
@@ -88,7 +101,7 @@ int ComandoImportar(int argc, char** argv) {
     std::fprintf(stderr, "queltra-cli: %s\n", resultado.conexaoPerdida.c_str());
   }
   std::printf("%d importadas, %d já existentes, %zu com erro%s\n", resultado.importadas,
-              resultado.jaExistentes, resultado.falhas.size(),
+              resultado.jaExistentes, resultado.falhas.size() + listagem.problemas.size(),
               resultado.conexaoPerdida.empty() ? "" : ", importação interrompida");
-  return resultado.Sucesso() ? 0 : 1;
+  return resultado.Sucesso() && listagem.problemas.empty() ? cli::kSucesso : cli::kFalhaEmEntrada;
 }
