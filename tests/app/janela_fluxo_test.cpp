@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QTableView>
 #include <QToolButton>
+
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include "app/janela_teste.h"
 
@@ -164,6 +167,7 @@ TEST_F(FluxoJanela, ImportarAfterListingAnEmptyFolderSucceeds) {
             (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
 }
 
+#if !defined(_WIN32)
 // A FIFO under an invoice's name is left out of the list, never opened (that would
 // wait for a writer forever), and named when the import of the others ends.
 TEST_F(FluxoJanela, AFifoInTheFolderIsNamedWhenTheImportEnds) {
@@ -177,6 +181,7 @@ TEST_F(FluxoJanela, AFifoInTheFolderIsNamedWhenTheImportEnds) {
   EXPECT_EQ(ChavesNaGrade(), (QStringList{Chave(kNota47449)}));
   EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
 }
+#endif
 
 TEST_F(FluxoJanela, LerFillsTheHiddenMemoWithTheKeysOfTheListedFiles) {
   CopiarNota(kNota47428);

@@ -1,9 +1,12 @@
 #include "archive/listagem.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -119,6 +122,7 @@ TEST_F(ListagemTest, AFolderThatCannotBeListedIsNamedWithItsReason) {
   }
 }
 
+#if !defined(_WIN32)
 // Opening a FIFO to read waits for a writer, forever if none comes: such an entry,
 // or anything else that is not a regular file, is named and never opened.
 TEST_F(ListagemTest, AnEntryThatIsNotARegularFileIsNamedAndNotListed) {
@@ -177,6 +181,7 @@ TEST_F(ListagemTest, ASubFolderThatCannotBeReadIsNamedAndTheOthersAreListed) {
   fs::permissions(fs::path(raiz_) / "fechada", fs::perms::owner_all);
   EXPECT_TRUE(certo);
 }
+#endif
 
 TEST_F(ListagemTest, ALinkBackUpTheTreeIsEnteredOnce) {
   Criar("sub/1-nfe.xml");

@@ -3,7 +3,9 @@
 // must name it and go on. Each run has a time limit, so a command that blocks fails
 // here instead of hanging the suite.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,7 @@ Execucao Executar(const QStringList& argumentos) {
           processo.readAllStandardError().toStdString()};
 }
 
+#if !defined(_WIN32)
 TEST(ArquivoNaoComum, AFifoIsNamedAndTheOtherFilesAreStillRead) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
@@ -61,5 +64,6 @@ TEST(ArquivoNaoComum, AFifoIsNamedAndTheOtherFilesAreStillRead) {
   }
   EXPECT_TRUE(QFile::exists(pdfs + "/" + kChave + "-nfe.pdf"));
 }
+#endif
 
 }  // namespace

@@ -1,7 +1,9 @@
 // queltra-cli importar on folders that are not what they seem: one that is not there,
 // a file given as the folder, a FIFO under an invoice's name. None may pass for an
 // import that found nothing to do, and none may hang it.
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +55,9 @@ TEST_F(ImportarPasta, AFolderThatCannotBeListedIsSaidWithStatus1) {
   EXPECT_EQ(Linhas(), 0);
 }
 
-// Before the mend the import opened the FIFO to read it and waited there for a
-// writer; Executar gives the run a time limit, so that fails instead of hanging.
+#if !defined(_WIN32)
+// An import that opened the FIFO to read it would wait there for a writer; Executar
+// gives the run a time limit, so that fails instead of hanging.
 TEST_F(ImportarPasta, AFifoIsNamedAsAnErrorAndTheOtherFilesAreStored) {
   ASSERT_TRUE(QFile::copy(QStringLiteral(QUELTRA_FIXTURES_DIR "/nfe/") + kChave + "-nfe.xml",
                           pasta_.filePath(QString::fromLatin1(kChave) + "-nfe.xml")));
@@ -69,5 +72,6 @@ TEST_F(ImportarPasta, AFifoIsNamedAsAnErrorAndTheOtherFilesAreStored) {
   EXPECT_EQ(execucao.saida, "1 importadas, 0 já existentes, 1 com erro\n");
   EXPECT_EQ(Linhas(), 1);
 }
+#endif
 
 }  // namespace
