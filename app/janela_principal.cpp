@@ -624,12 +624,20 @@ void TForm1::Button1Click() {
   memLista->clear();
   Button3->setEnabled(true);
   Button1->setEnabled(false);
+  archive::Listagem listagem =
+      archive::ListarArquivos(edtDiretorio->text().toStdString(), chkSub->isChecked());
   QStringList linhas;
-  for (const std::string& caminho :
-       archive::ListarArquivos(edtDiretorio->text().toStdString(), chkSub->isChecked())) {
-    linhas.append(QString::fromStdString(caminho));
-  }
+  for (const std::string& caminho : listagem.arquivos) linhas.append(QString::fromStdString(caminho));
   memLista->setPlainText(linhas.join(QLatin1Char('\n')));
+  problemasListagem_ = std::move(listagem.problemas);
+  pastaListadaInvalida_ = listagem.pastaInvalida;
+}
+
+QStringList TForm1::LinhasDosProblemasListagem() const {
+  QStringList linhas;
+  for (const archive::ProblemaListagem& problema : problemasListagem_)
+    linhas << QString::fromStdString(problema.caminho + ": " + problema.motivo);
+  return linhas;
 }
 
 void TForm1::Button2Click() {
@@ -649,6 +657,14 @@ void TForm1::Button3Click() {
   Button1->setEnabled(true);
   Button3->setEnabled(false);
   std::vector<std::string> arquivos = LinhasDaLista();
+  if (arquivos.empty() && pastaListadaInvalida_) {
+    // The list is empty because the folder could not be listed: nothing to import,
+    // and no success to announce.
+    dialogos_->Mensagem(this, Icone::Aviso,
+                        LinhasDosProblemasListagem().join(QLatin1Char('\n')) +
+                            QStringLiteral(".\nNenhum arquivo foi importado."));
+    return;
+  }
   const int total = static_cast<int>(arquivos.size());
   // A range of 0 to 0 would turn the bar into a busy indicator; an empty list shows
   // an empty bar instead.
@@ -675,7 +691,7 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
     // Rows of the files before the failing one stay; the list stays for another try.
     // A file the server can never take did not stop the import: the others are
     // stored, and the grid shows them.
-    QStringList linhas;
+    QStringList linhas = LinhasDosProblemasListagem();
     bool interrompida = false;
     for (const archive::FalhaImportacao& falha : resultado.falhas) {
       linhas << QString::fromStdString(falha.arquivo + ": " + falha.motivo);
@@ -688,11 +704,20 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
     dialogos_->Erro(this, linhas.join(QLatin1Char('\n')));
     return;
   }
-  Tratar([this] {
+  Tratar([this, importadas = resultado.importadas] {
     BuscarNaGrade(modelo_->FiltroAtual());
     memLista->clear();
-    dialogos_->Mensagem(this, Icone::Informacao,
-                        QStringLiteral("Importação concluída com sucesso"));
+    pastaListadaInvalida_ = false;
+    if (problemasListagem_.empty()) {
+      dialogos_->Mensagem(this, Icone::Informacao,
+                          QStringLiteral("Importação concluída com sucesso"));
+      return;
+    }
+    // Every listed file is stored, but the listing left some out: they are named.
+    QStringList linhas = LinhasDosProblemasListagem();
+    problemasListagem_.clear();
+    linhas << QStringLiteral("%1 arquivo(s) importado(s).").arg(importadas);
+    dialogos_->Mensagem(this, Icone::Aviso, linhas.join(QLatin1Char('\n')));
   });
 }
 

@@ -19,6 +19,7 @@
 #include "archive/busca.h"
 #include "archive/configuracao.h"
 #include "archive/importador.h"
+#include "archive/listagem.h"
 #include "archive/modelo_grade.h"
 #include "danfe/componente/componente_danfe.h"
 #include "nfe/notas/componente_nfe.h"
@@ -129,6 +130,8 @@ class TForm1 : public QWidget {
   void PedirPagina(const archive::PedidoPagina& pedido);
   void ConcluirInicio(const std::optional<QString>& erroConexao);
   void ConcluirImportacao(const archive::ResultadoImportacao& resultado);
+  // "caminho: motivo" for each problem of the last listing.
+  QStringList LinhasDosProblemasListagem() const;
   void GarantirTrabalhadores();
   void MostrarSituacao(const QString& texto, bool ocupado);
   // The status line alone, the gauge left as the last task left it.
@@ -165,6 +168,10 @@ class TForm1 : public QWidget {
   QPushButton* Button3 = nullptr;
   QLabel* Label2 = nullptr;
   QPlainTextEdit* memLista = nullptr;
+  // What the last listing could not take, said when its list is imported: a folder
+  // that is not there is not an empty one, and a FIFO left out is no success either.
+  std::vector<archive::ProblemaListagem> problemasListagem_;
+  bool pastaListadaInvalida_ = false;
   QLabel* Label3 = nullptr;
   QLineEdit* Edit1 = nullptr;
   std::unique_ptr<FiltrosGrade> filtros_;

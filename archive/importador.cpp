@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -274,31 +275,25 @@ class Importacao {
   // after it has been sent again: on a table without its unique key that stores the
   // rows twice. So it is never simply sent again: the old session is ended at the
   // server, which leaves the statement stored whole or not at all, and only the keys
-  // still missing are sent. A deadlock's victim was rolled back whole, and is
-  // finished the same way.
+  // still missing are sent.
   int Inserir(std::vector<LinhaPronta>::iterator inicio, std::vector<LinhaPronta>::iterator fim) {
     std::vector<const LinhaPronta*> linhas;
     for (auto it = inicio; it != fim; ++it) linhas.push_back(&*it);
     try {
-      return Enviar(linhas);
+      return EnviarRepetindo(linhas);
     } catch (const ErroConexaoPerdida&) {
       throw;
     } catch (const ErroBanco& erro) {
-      // 1213: InnoDB's deadlock victim, whose statement was rolled back whole.
-      if (!erro.ConexaoPerdida() && erro.Codigo() != "1213") throw;
+      if (!erro.ConexaoPerdida()) throw;
     }
-    std::vector<QString> chaves;
-    for (const LinhaPronta* linha : linhas) chaves.push_back(QString::fromStdString(linha->colunas.chave));
-    const std::unordered_set<std::string> guardadas = ChavesGuardadas(chaves);
-    std::vector<const LinhaPronta*> faltam;
-    for (const LinhaPronta* linha : linhas)
-      if (guardadas.count(linha->colunas.chave) == 0) faltam.push_back(linha);
-    // Stored by the first statement: nothing said this import's keys were stored
-    // before it read them.
-    int inseridas = static_cast<int>(linhas.size() - faltam.size());
+    const std::vector<const LinhaPronta*> faltam = Faltantes(linhas);
+    // Whole or not at all: with a key of it still missing, none of it was stored, and
+    // the keys found are another desk's. With none missing it may have been stored
+    // whole, and then they are this import's; nothing tells the two apart.
+    int inseridas = faltam.empty() ? static_cast<int>(linhas.size()) : 0;
     if (faltam.empty()) return inseridas;
     try {
-      inseridas += Enviar(faltam);
+      inseridas += EnviarRepetindo(faltam);
     } catch (const ErroConexaoPerdida&) {
       throw;
     } catch (const ErroBanco& erro) {
@@ -309,6 +304,41 @@ class Importacao {
                       erro.what());
     }
     return inseridas;
+  }
+
+  // The rows whose keys CadXML does not hold yet.
+  std::vector<const LinhaPronta*> Faltantes(const std::vector<const LinhaPronta*>& linhas) {
+    std::vector<QString> chaves;
+    for (const LinhaPronta* linha : linhas) chaves.push_back(QString::fromStdString(linha->colunas.chave));
+    const std::unordered_set<std::string> guardadas = ChavesGuardadas(chaves);
+    std::vector<const LinhaPronta*> faltam;
+    for (const LinhaPronta* linha : linhas)
+      if (guardadas.count(linha->colunas.chave) == 0) faltam.push_back(linha);
+    return faltam;
+  }
+
+  // Sends the rows, again while the server refuses them only for the moment: desks
+  // importing the same files meet on the unique key, and the server then rolls one
+  // statement back whole (a deadlock's victim, 1213, or one that waited too long for
+  // a lock, 1205). Nothing of it is stored, so the keys still missing are sent again;
+  // those another desk stored meanwhile are its rows, not counted here.
+  int EnviarRepetindo(std::vector<const LinhaPronta*> linhas) {
+    constexpr int kTentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        return Enviar(linhas);
+      } catch (const ErroConexaoPerdida&) {
+        throw;
+      } catch (const ErroBanco& erro) {
+        const bool passageiro = erro.Codigo() == "1213" || erro.Codigo() == "1205";
+        if (erro.ConexaoPerdida() || !passageiro || tentativa == kTentativas) throw;
+      }
+      // The desks that met wait different times, so they do not meet again at once.
+      QThread::msleep(static_cast<unsigned long>(
+          10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+      linhas = Faltantes(linhas);
+      if (linhas.empty()) return 0;
+    }
   }
 
   // Sends the rows once. When the connection is lost on the way, the session that

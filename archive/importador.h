@@ -27,7 +27,7 @@ struct FalhaImportacao {
 };
 
 struct ResultadoImportacao {
-  int importadas = 0;
+  int importadas = 0;                   // rows this import stored, none of another's
   int jaExistentes = 0;                 // skipped: key stored before, earlier in the list, or by
                                         // another program at the same time
   // In file order. In PararNaPrimeira at most one that `interrompe`, the last.
@@ -56,8 +56,9 @@ struct OpcoesImportacao {
 // before a failure stay stored, a failing file leaves no row. Rows are written at
 // least every second. A lost connection is reopened once and the statement run again
 // (the key check makes a repeated batch harmless); when that fails the import stops
-// with `conexaoPerdida` set. Never raises; other server errors are reported as the
-// failure of the files concerned.
+// with `conexaoPerdida` set. A batch the server rolled back to end a deadlock or a
+// lock wait, as imports of the same files at once meet, is sent again. Never raises;
+// other server errors are reported as the failure of the files concerned.
 ResultadoImportacao Importar(const QString& nomeConexao, const std::vector<std::string>& arquivos,
                              const OpcoesImportacao& opcoes = {});
 

@@ -65,15 +65,23 @@ int ComandoImportar(int argc, char** argv) {
   }
   if (pararNoErro) opcoes.modo = archive::ModoFalha::PararNaPrimeira;
 
+  // A folder that is not there is not an empty one: said before any connection.
+  const archive::Listagem listagem = archive::ListarArquivos(pasta, subpastas);
+  if (listagem.pastaInvalida) {
+    const archive::ProblemaListagem& problema = listagem.problemas.front();
+    std::fprintf(stderr, "queltra-cli: importar: %s: %s\n", nfe::EscaparControles(problema.caminho).c_str(),
+                 problema.motivo.c_str());
+    return cli::kFalhaEmEntrada;
+  }
+
   const QString nome = QStringLiteral("queltra-cli-importar");
   archive::ResultadoImportacao resultado;
   try {
     const archive::ConfiguracaoBanco config = archive::CarregarConfiguracao(PastaDoExecutavel());
     archive::ConectarArquivo(config, nome);
-    const std::vector<std::string> arquivos = archive::ListarArquivos(pasta, subpastas);
     Progresso progresso;
     opcoes.progresso = [&progresso](int feitos, int total) { progresso(feitos, total); };
-    resultado = archive::Importar(nome, arquivos, opcoes);
+    resultado = archive::Importar(nome, listagem.arquivos, opcoes);
   } catch (const archive::ErroConexao& erro) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return cli::kFalhaEmEntrada;
@@ -83,6 +91,12 @@ int ComandoImportar(int argc, char** argv) {
     return cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);
+  // What the listing could not take (a sub-folder it could not read, a FIFO under an
+  // invoice's name) counts as an error, as a file that fails does.
+  for (const archive::ProblemaListagem& problema : listagem.problemas) {
+    std::fprintf(stderr, "erro: %s: %s\n", nfe::EscaparControles(problema.caminho).c_str(),
+                 problema.motivo.c_str());
+  }
   for (const archive::FalhaImportacao& falha : resultado.falhas) {
     std::fprintf(stderr, "erro: %s: %s\n", nfe::EscaparControles(falha.arquivo).c_str(),
                  nfe::EscaparControles(falha.motivo).c_str());
@@ -93,7 +107,7 @@ int ComandoImportar(int argc, char** argv) {
     std::fprintf(stderr, "queltra-cli: %s\n", resultado.conexaoPerdida.c_str());
   }
   std::printf("%d importadas, %d já existentes, %zu com erro%s\n", resultado.importadas,
-              resultado.jaExistentes, resultado.falhas.size(),
+              resultado.jaExistentes, resultado.falhas.size() + listagem.problemas.size(),
               resultado.conexaoPerdida.empty() ? "" : ", importação interrompida");
-  return resultado.Sucesso() ? 0 : 1;
+  return resultado.Sucesso() && listagem.problemas.empty() ? cli::kSucesso : cli::kFalhaEmEntrada;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@
 #include "cli/mensagens_sistema.h"
 #include "cli/valores_opcoes.h"
 #include "assinatura/texto_verificacao.h"
-#include "nfe/base/arquivo_texto.h"
+#include "nfe/base/erros.h"
 #include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
@@ -63,20 +62,17 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
 }
 
 bool VerificarArquivo(const std::string& arquivo, const assinatura::Autoridades* autoridades) {
-  auto falhou = [&arquivo] {
-    const std::error_code erro(errno, std::generic_category());
-    std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(), cli::MensagemDoSistema(erro).c_str());
+  std::string bytes;
+  try {
+    bytes = nfe::LerArquivoInteiro(arquivo);
+  } catch (const std::system_error& erro) {
+    std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(),
+                 cli::MensagemDoSistema(erro.code()).c_str());
     return false;
-  };
-  // The size first: a folder opens as a stream and fails only here, with its reason.
-  std::ifstream fluxo(nfe::CaminhoDoTexto(arquivo), std::ios::binary);
-  if (!fluxo) return falhou();
-  fluxo.seekg(0, std::ios::end);
-  const std::streamoff tamanho = fluxo.tellg();
-  if (tamanho < 0) return falhou();
-  fluxo.seekg(0, std::ios::beg);
-  const std::string bytes = nfe::LerTextoDoFluxo(fluxo, static_cast<std::size_t>(tamanho));
-  if (bytes.size() != static_cast<std::size_t>(tamanho)) return falhou();
+  } catch (const nfe::ErroArquivoNaoComum& erro) {
+    std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(), erro.what());
+    return false;
+  }
   return Verificar(arquivo, bytes, autoridades);
 }
 

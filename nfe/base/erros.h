@@ -26,4 +26,12 @@ class EListError : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
+// A path that names something other than a regular file (a FIFO, a socket, a
+// device), refused before anything is read from it: "não é um arquivo comum (é um
+// FIFO)". The text does not carry the path; callers name it.
+class ErroArquivoNaoComum : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace nfe

@@ -1,7 +1,10 @@
 #include "nfe/base/plataforma.h"
 
+#include <cerrno>
 #include <system_error>
 #include <vector>
+
+#include "nfe/base/erros.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,12 +15,13 @@
 #endif
 #include <io.h>
 #include <windows.h>
+
+#include <fstream>
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 #if defined(__GLIBC__)
@@ -60,6 +64,72 @@ std::string TextoDoCaminho(const std::filesystem::path& caminho) {
 std::filesystem::path CaminhoDoTexto(std::string_view texto) {
   return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
 }
+
+namespace {
+
+[[noreturn]] void ErroDeLeitura(const std::string& caminho, int erro) {
+  throw std::system_error(erro != 0 ? erro : EIO, std::generic_category(), caminho);
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+// A name in the file system is a file, a folder or a link here: pipes and devices
+// live under names of their own (\\.\), which status() does not call regular.
+std::string LerArquivoInteiro(const std::string& caminho) {
+  const std::filesystem::path nome = CaminhoDoTexto(caminho);
+  std::error_code erro;
+  const std::filesystem::file_status estado = std::filesystem::status(nome, erro);
+  if (!erro && estado.type() == std::filesystem::file_type::directory) ErroDeLeitura(caminho, EISDIR);
+  if (!erro && std::filesystem::exists(estado) && !std::filesystem::is_regular_file(estado))
+    throw ErroArquivoNaoComum("não é um arquivo comum");
+  std::ifstream fluxo(nome, std::ios::binary);
+  if (!fluxo) ErroDeLeitura(caminho, errno);
+  std::string texto;
+  char bloco[1 << 16];
+  while (fluxo.read(bloco, sizeof bloco) || fluxo.gcount() > 0)
+    texto.append(bloco, static_cast<std::size_t>(fluxo.gcount()));
+  if (fluxo.bad()) ErroDeLeitura(caminho, errno);
+  return texto;
+}
+#else
+std::string LerArquivoInteiro(const std::string& caminho) {
+  // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer;
+  // on a regular file it changes nothing.
+  const int descritor = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descritor < 0) ErroDeLeitura(caminho, errno);
+  struct Fechar {
+    int descritor;
+    ~Fechar() { ::close(descritor); }
+  } fechar{descritor};
+  struct stat info {};
+  if (::fstat(descritor, &info) != 0) ErroDeLeitura(caminho, errno);
+  if (S_ISDIR(info.st_mode)) ErroDeLeitura(caminho, EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    const char* tipo = S_ISFIFO(info.st_mode)                            ? " (é um FIFO)"
+                       : S_ISSOCK(info.st_mode)                          ? " (é um socket)"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? " (é um dispositivo)"
+                                                                          : "";
+    throw ErroArquivoNaoComum(std::string("não é um arquivo comum") + tipo);
+  }
+  // The size is a first guess only: a file still being written grows meanwhile, and
+  // the read goes on to its end. One byte more than the size sees the end in one call.
+  std::string texto(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
+  std::size_t lidos = 0;
+  for (;;) {
+    if (lidos == texto.size()) texto.resize(texto.size() * 2);
+    const ssize_t n = ::read(descritor, texto.data() + lidos, texto.size() - lidos);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ErroDeLeitura(caminho, errno);
+    }
+    if (n == 0) break;
+    lidos += static_cast<std::size_t>(n);
+  }
+  texto.resize(lidos);
+  return texto;
+}
+#endif
 
 bool EhTerminal(std::FILE* fluxo) {
 #if defined(_WIN32)

@@ -29,6 +29,14 @@ std::string TextoDoCaminho(const std::filesystem::path& caminho);
 // name with "ç" or "ã" is not found; this path carries the right characters there.
 std::filesystem::path CaminhoDoTexto(std::string_view texto);
 
+// The whole content of the regular file (or link to one) that the UTF-8 text caminho
+// names, byte for byte. Its kind is checked before the first byte is read, so a FIFO
+// with no writer, which would block a reader forever, or a device that never ends is
+// refused at once: ErroArquivoNaoComum. A folder, and every failure to open or read,
+// raise std::system_error with the system's error (EISDIR for a folder) and caminho as
+// its text.
+std::string LerArquivoInteiro(const std::string& caminho);
+
 // Whether the stream writes to a terminal (a console on Windows), where progress can
 // be redrawn in place; false for files and pipes.
 bool EhTerminal(std::FILE* fluxo);

@@ -1,12 +1,8 @@
 #include "nfe/leitura/leitor_tags.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "nfe/xml/busca_texto.h"
@@ -492,15 +488,7 @@ std::string TLeitor::LerCNPJouCPF(std::string_view tagParada) {
 }
 
 bool TLeitor::LerDoArquivo(const std::string& caminho) {
-  std::ifstream arquivo(CaminhoDoTexto(caminho), std::ios::binary);
-  if (!arquivo) {
-    throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + caminho + "\"");
-  }
-  const std::string bruto((std::istreambuf_iterator<char>(arquivo)),
-                          std::istreambuf_iterator<char>());
-  if (arquivo.bad()) {
-    throw std::system_error(errno, std::generic_category(), "Cannot read file \"" + caminho + "\"");
-  }
+  const std::string bruto = LerArquivoInteiro(caminho);
   std::string linhas;
   linhas.reserve(bruto.size() + bruto.size() / 32 + 2);
   for (std::size_t i = 0; i < bruto.size(); ++i) {

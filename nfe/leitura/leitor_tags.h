@@ -156,7 +156,8 @@ class TLeitor {
   std::string LerCNPJouCPF(std::string_view tagParada = {});
 
   // Sets Arquivo() to the file's lines (ended by CR LF, LF or CR), each followed by
-  // CR LF. Returns true; raises std::system_error when the file cannot be read.
+  // CR LF. Returns true; raises std::system_error when the file cannot be read, and
+  // ErroArquivoNaoComum, before reading anything, when it is not a regular file.
   bool LerDoArquivo(const std::string& caminho);
 
   // The group last extracted at level i (1..10), or the whole document as of the last

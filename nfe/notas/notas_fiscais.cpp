@@ -1,11 +1,7 @@
 #include "nfe/notas/notas_fiscais.h"
 
 #include <array>
-#include <cerrno>
-#include <fstream>
-#include <system_error>
 
-#include "nfe/base/arquivo_texto.h"
 #include "nfe/base/plataforma.h"
 #include "nfe/xml/busca_texto.h"
 #include "nfe/xml/codificacao.h"
@@ -55,10 +51,6 @@ class MarcasDoTexto {
   std::array<std::size_t, MarcasDeNota::kQuantas> posicoes_{};
   std::array<bool, MarcasDeNota::kQuantas> buscadas_{};
 };
-
-void ErroLeituraArquivo(const std::string& arquivo, int erro) {
-  throw std::system_error(erro != 0 ? erro : EIO, std::generic_category(), arquivo);
-}
 
 }  // namespace
 
@@ -128,14 +120,7 @@ void TNotasFiscais::Delete(int i) {
 }
 
 bool TNotasFiscais::CarregarDeArquivo(const std::string& arquivo, bool regerar) {
-  std::ifstream fluxo(CaminhoDoTexto(arquivo), std::ios::binary);
-  if (!fluxo) ErroLeituraArquivo(arquivo, errno);
-  fluxo.seekg(0, std::ios::end);
-  const std::streamoff tamanho = fluxo.tellg();
-  if (tamanho < 0) ErroLeituraArquivo(arquivo, errno);
-  fluxo.seekg(0, std::ios::beg);
-  const std::string texto = LerTextoDoFluxo(fluxo, static_cast<std::size_t>(tamanho));
-  if (texto.size() != static_cast<std::size_t>(tamanho)) ErroLeituraArquivo(arquivo, errno);
+  const std::string texto = LerArquivoInteiro(arquivo);
 
   const int antes = Count();
   if (!CarregarDeTexto(texto, regerar)) return false;

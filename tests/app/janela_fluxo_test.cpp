@@ -10,6 +10,10 @@
 #include <QTableView>
 #include <QToolButton>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "app/janela_teste.h"
 
 namespace app::teste {
@@ -133,9 +137,12 @@ TEST_F(FluxoJanela, ListarFindsInvoiceFilesOfTheFolderAndOptionallyOfItsSubfolde
   }
 }
 
-TEST_F(FluxoJanela, ListarOnAMissingFolderLeavesTheListEmptyAndStillEnablesImportar) {
+// Listing says nothing of a folder that is not there, but importing its empty list is
+// no success: the box names the folder.
+TEST_F(FluxoJanela, ImportarAfterListingAMissingFolderSaysItDoesNotExist) {
   Controle<QPlainTextEdit>("memLista")->setPlainText("antiga");
-  Controle<QLineEdit>("edtDiretorio")->setText(Pasta() + "/nao-existe");
+  const QString pasta = Pasta() + "/nao-existe";
+  Controle<QLineEdit>("edtDiretorio")->setText(pasta);
   Clicar("Button1");
   EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
   EXPECT_TRUE(Controle<QPushButton>("Button3")->isEnabled());
@@ -143,10 +150,38 @@ TEST_F(FluxoJanela, ListarOnAMissingFolderLeavesTheListEmptyAndStillEnablesImpor
 
   Clicar("Button3");
   ASSERT_TRUE(EsperarOcioso(*janela_));
+  const std::string texto =
+      pasta.toStdString() + ": a pasta não existe.\nNenhum arquivo foi importado.";
+  EXPECT_EQ(dialogos_.caixas, (std::vector<Caixa>{Mensagem(Icone::Aviso, texto.c_str())}));
+  EXPECT_EQ(Controle<QProgressBar>("Gauge1")->value(), 0);
+  EXPECT_TRUE(Controle<QPushButton>("Button1")->isEnabled());
+}
+
+// An empty folder that does exist still imports nothing with success.
+TEST_F(FluxoJanela, ImportarAfterListingAnEmptyFolderSucceeds) {
+  Controle<QLineEdit>("edtDiretorio")->setText(Pasta());
+  Clicar("Button1");
+  Clicar("Button3");
+  ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(dialogos_.caixas,
             (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
-  EXPECT_EQ(Controle<QProgressBar>("Gauge1")->value(), 0);
 }
+
+#if !defined(_WIN32)
+// A FIFO under an invoice's name is left out of the list, never opened (that would
+// wait for a writer forever), and named when the import of the others ends.
+TEST_F(FluxoJanela, AFifoInTheFolderIsNamedWhenTheImportEnds) {
+  CopiarNota(kNota47449);
+  const QString fifo = Pasta() + "/" + kNota1687;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ListarEImportar();
+  const std::string texto =
+      fifo.toStdString() + ": não é um arquivo comum (é um FIFO)\n1 arquivo(s) importado(s).";
+  EXPECT_EQ(dialogos_.caixas, (std::vector<Caixa>{Mensagem(Icone::Aviso, texto.c_str())}));
+  EXPECT_EQ(ChavesNaGrade(), (QStringList{Chave(kNota47449)}));
+  EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
+}
+#endif
 
 TEST_F(FluxoJanela, LerFillsTheHiddenMemoWithTheKeysOfTheListedFiles) {
   CopiarNota(kNota47428);

@@ -84,7 +84,7 @@ teste::BancoTeste* ImportadorTest::banco_ = nullptr;
 
 TEST_F(ImportadorTest, ColumnsAreCutFromTheFileName) {
   Copiar(kPequena, "35160312345678000199550010000012341000012345-nfe.xml");
-  const ResultadoImportacao r = Importar(kNome, ListarArquivos(pasta_.string(), false));
+  const ResultadoImportacao r = Importar(kNome, ListarArquivos(pasta_.string(), false).arquivos);
   ASSERT_TRUE(r.Sucesso()) << r.falhas.front().motivo;
   EXPECT_EQ(r.importadas, 1);
   QSqlQuery consulta = Executar(Db(), "SELECT Chave, UF, AnoMes, CNPJ, NumNota FROM CadXML");
@@ -106,7 +106,7 @@ TEST_F(ImportadorTest, AKeyWithLettersIsStoredAndFoundTypedInLowerCase) {
   OpcoesImportacao continuar;
   continuar.modo = ModoFalha::Continuar;
   const ResultadoImportacao r =
-      Importar(kNome, ListarArquivos(pasta_.string(), false), continuar);
+      Importar(kNome, ListarArquivos(pasta_.string(), false).arquivos, continuar);
   EXPECT_EQ(r.importadas, 1);
   ASSERT_EQ(r.falhas.size(), 1u);
   EXPECT_NE(r.falhas.front().motivo.find("não começa com uma chave de acesso"), std::string::npos)

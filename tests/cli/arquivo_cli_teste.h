@@ -68,8 +68,10 @@ class ArquivoCliTeste : public ::testing::Test {
     ambiente.insert(QStringLiteral("QUELTRA_BKP"), configuracao_.path() + QLatin1Char('/'));
     processo.setProcessEnvironment(ambiente);
     processo.start(QStringLiteral(QUELTRA_CLI), argumentos);
-    EXPECT_TRUE(processo.waitForFinished(120000));
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+    // Still running, it is killed when `processo` goes, and its status is -1.
+    const bool terminou = processo.waitForFinished(120000);
+    EXPECT_TRUE(terminou);
+    return {terminou && processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             processo.readAllStandardOutput().toStdString(), processo.readAllStandardError().toStdString()};
   }
 

@@ -82,6 +82,8 @@ TEST_P(SemArquivo, IsStatus1WithTheServersOwnReason) {
     ambiente.remove(QString::fromLatin1(nome));
   processo.setProcessEnvironment(ambiente);
   QStringList argumentos = comando.argumentos;
+  // There, and empty: importar says a missing folder before it connects.
+  ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("saida")));
   argumentos.replaceInStrings(QStringLiteral("@PASTA"), pasta.filePath(QStringLiteral("saida")));
   processo.start(QStringLiteral(QUELTRA_CLI), argumentos);
   ASSERT_TRUE(processo.waitForFinished(120000));

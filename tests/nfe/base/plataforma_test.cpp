@@ -9,6 +9,16 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
+
+#include "nfe/base/erros.h"
+
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace nfe {
 namespace {
@@ -114,6 +124,64 @@ TEST(GravarNoDisco, WhatWasBufferedIsInTheFileBeforeItCloses) {
   EXPECT_EQ(Conteudo(arquivo.caminho()), bytes);
   std::fclose(fluxo);
 }
+
+TEST(LerArquivoInteiro, AFileIsReadByteForByteAndAFolderOrAMissingFileRaisesItsError) {
+  ArquivoTemporario arquivo(".xml");
+  const char kBytes[] = "<a>\0\r\n\xE7</a>";
+  const std::string bytes(kBytes, sizeof kBytes - 1);
+  std::ofstream(arquivo.caminho(), std::ios::binary) << bytes;
+  EXPECT_EQ(LerArquivoInteiro(TextoDoCaminho(arquivo.caminho())), bytes);
+
+  const std::pair<std::string, std::errc> casos[] = {
+      {TextoDoCaminho(fs::temp_directory_path()), std::errc::is_a_directory},
+      {TextoDoCaminho(arquivo.caminho()) + ".nao-existe", std::errc::no_such_file_or_directory},
+  };
+  for (const auto& [caminho, esperado] : casos) {
+    SCOPED_TRACE(caminho);
+    try {
+      LerArquivoInteiro(caminho);
+      ADD_FAILURE() << "no error";
+    } catch (const std::system_error& erro) {
+      EXPECT_EQ(erro.code(), std::make_error_condition(esperado));
+      EXPECT_NE(std::string(erro.what()).find(caminho), std::string::npos) << erro.what();
+    }
+  }
+}
+
+#if !defined(_WIN32)
+// Opening a FIFO to read waits for a writer. The read runs in a child process, so a
+// reader that waits fails the test after a while instead of hanging it.
+TEST(LerArquivoInteiro, AFifoIsRefusedWithoutWaitingForAWriter) {
+  ArquivoTemporario fifo("-nfe.xml");
+  ASSERT_EQ(::mkfifo(fifo.caminho().c_str(), 0600), 0);
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    int codigo = 1;
+    try {
+      LerArquivoInteiro(fifo.caminho().string());
+    } catch (const ErroArquivoNaoComum& erro) {
+      codigo = std::string(erro.what()) == "não é um arquivo comum (é um FIFO)" ? 0 : 2;
+    } catch (...) {
+      codigo = 3;
+    }
+    ::_exit(codigo);
+  }
+  int estado = 0;
+  pid_t terminou = 0;
+  for (int i = 0; i < 200 && terminou == 0; ++i) {
+    terminou = ::waitpid(filho, &estado, WNOHANG);
+    if (terminou == 0) ::usleep(50 * 1000);
+  }
+  if (terminou == 0) {
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, &estado, 0);
+    FAIL() << "the read of the FIFO waited";
+  }
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace nfe
