@@ -17,7 +17,7 @@
 #include "archive/selecao_notas.h"
 #include "cli/ajuda.h"
 #include "cli/comandos_arquivo.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "cli/progresso.h"
 #include "nfe/base/plataforma.h"
 
@@ -101,7 +101,7 @@ int ComandoExportar(int argc, char** argv) {
     std::filesystem::create_directories(opcoes.pasta, erro);
     if (erro) {
       std::fprintf(stderr, "queltra-cli: exportar: %s: %s\n", opcoes.pasta.c_str(),
-                   cli::MensagemDoSistema(erro).c_str());
+                   nfe::MensagemDoSistema(erro).c_str());
       return cli::kFalhaEmEntrada;
     }
   }

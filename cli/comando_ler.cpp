@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/ajuda.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "nfe/json/json_modelo.h"
 #include "nfe/notas/componente_nfe.h"
 
@@ -49,7 +49,7 @@ int ComandoLer(int argc, char** argv) {
         continue;
       }
     } catch (const std::system_error& e) {
-      std::fprintf(stderr, "%s: %s\n", arquivo, cli::MensagemDoSistema(e.code()).c_str());
+      std::fprintf(stderr, "%s: %s\n", arquivo, nfe::MensagemDoSistema(e.code()).c_str());
       status = 1;
       continue;
     } catch (const std::exception& e) {

@@ -18,7 +18,7 @@
 #include "cli/ajuda.h"
 #include "cli/argumentos_notas.h"
 #include "cli/linhas_do_arquivo.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "assinatura/texto_verificacao.h"
 #include "nfe/base/arquivo_texto.h"
 #include "nfe/base/plataforma.h"
@@ -68,7 +68,7 @@ bool Verificar(const std::string& nome, std::string_view xml, const assinatura::
 bool VerificarArquivo(const std::string& arquivo, const assinatura::Autoridades* autoridades) {
   auto falhou = [&arquivo] {
     const std::error_code erro(errno, std::generic_category());
-    std::fprintf(stderr, "%s: %s\n", arquivo.c_str(), cli::MensagemDoSistema(erro).c_str());
+    std::fprintf(stderr, "%s: %s\n", arquivo.c_str(), nfe::MensagemDoSistema(erro).c_str());
     return false;
   };
   // The size first: a folder opens as a stream and fails only here, with its reason.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "nfe/base/gravacao_arquivo.h"
 #include "nfe/base/plataforma.h"
 
 namespace danfe::motor {
@@ -24,7 +25,7 @@ QStringList Conteudo(const QTemporaryDir& pasta) {
 }
 
 QString Temporario(const QString& final) {
-  return QString::fromStdString(nfe::TextoDoCaminho(FileBatch::TemporaryPath(final.toStdString())));
+  return QString::fromStdString(nfe::TextoDoCaminho(nfe::CaminhoTemporario(final.toStdString())));
 }
 
 // Until the batch commits, a final name holds nothing new (an older file stays whole);

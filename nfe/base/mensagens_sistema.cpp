@@ -1,8 +1,8 @@
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 
 #include <cerrno>
 
-namespace cli {
+namespace nfe {
 
 std::string MensagemDoSistema(const std::error_code& erro) {
   if (erro.category() == std::generic_category() || erro.category() == std::system_category()) {
@@ -28,4 +28,4 @@ std::string MensagemDoSistema(const std::error_code& erro) {
   return "erro do sistema " + std::to_string(erro.value()) + " (" + erro.message() + ")";
 }
 
-}  // namespace cli
+}  // namespace nfe
