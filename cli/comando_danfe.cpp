@@ -177,16 +177,24 @@ struct Entrada {
 // Inputs that gave the same PDF (one invoice's key: the same file twice, or its
 // -nfe.xml and its -procNFe.xml): the file holds the DANFE of the last of them, and
 // which they were is said on stderr, one line a file; no failure.
-using PdfsDasEntradas = std::map<std::string, std::vector<std::string>>;  // PDF file name -> inputs, in order
+using PdfsDasEntradas = std::map<std::string, std::vector<std::size_t>>;  // PDF file name -> inputs, in order
 
-void DizerPdfsRepetidos(const OpcoesDanfe& opcoes, const PdfsDasEntradas& pdfs) {
-  for (const auto& [pdf, nomes] : pdfs) {
-    if (nomes.size() < 2) continue;
+// Notes that input `entrada` wrote pdf (once, however many of its invoices did).
+void Anotar(PdfsDasEntradas& pdfs, const std::string& pdf, std::size_t entrada) {
+  std::vector<std::size_t>& entradas = pdfs[pdf];
+  if (entradas.empty() || entradas.back() != entrada) entradas.push_back(entrada);
+}
+
+void DizerPdfsRepetidos(const OpcoesDanfe& opcoes, const PdfsDasEntradas& pdfs,
+                        const std::function<const std::string&(std::size_t)>& nome) {
+  for (const auto& [pdf, entradas] : pdfs) {
+    if (entradas.size() < 2) continue;
     std::string lista;
-    for (std::size_t i = 0; i < nomes.size(); ++i) lista += (i == 0 ? "" : i + 1 == nomes.size() ? " e " : ", ") + nomes[i];
+    for (std::size_t i = 0; i < entradas.size(); ++i)
+      lista += (i == 0 ? "" : i + 1 == entradas.size() ? " e " : ", ") + nome(entradas[i]);
     std::fprintf(stderr, "queltra-cli: danfe: %s: a mesma nota em %s; o PDF é o de %s\n",
                  nfe::TextoDoCaminho(nfe::CaminhoDoTexto(opcoes.pasta) / pdf).c_str(), lista.c_str(),
-                 nomes.back().c_str());
+                 nome(entradas.back()).c_str());
   }
 }
 
@@ -226,7 +234,8 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   danfe::motor::FileBatch lotePdfs;
   const danfe::motor::FileBatch::Scope comPdfs(lotePdfs);
   PdfsDasEntradas pdfs;
-  for (const Entrada& entrada : entradas) {
+  for (std::size_t indice = 0; indice < entradas.size(); ++indice) {
+    const Entrada& entrada = entradas[indice];
     std::string erro;
     std::string linha;
     try {
@@ -235,8 +244,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
       };
       std::string escritos;  // for the parent process, on the input's line
       const auto escrito = [&](const std::string& pdf) {
-        std::vector<std::string>& nomes = pdfs[pdf];
-        if (nomes.empty() || nomes.back() != entrada.nome) nomes.push_back(entrada.nome);
+        Anotar(pdfs, pdf, indice);
         escritos += (escritos.empty() ? "" : "\t") + pdf;
       };
       const bool carregada = impressora.Imprimir(entrada.carregar, avisarDaEntrada, escrito);
@@ -263,7 +271,8 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
       std::fflush(stdout);
     }
   }
-  if (!opcoes.trabalhador && repeticao == Repeticao::Nenhuma) DizerPdfsRepetidos(opcoes, pdfs);
+  if (!opcoes.trabalhador && repeticao == Repeticao::Nenhuma)
+    DizerPdfsRepetidos(opcoes, pdfs, [&](std::size_t i) -> const std::string& { return entradas[i].nome; });
   try {
     lotePdfs.Commit();
   } catch (const std::exception& e) {
@@ -322,7 +331,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
   // worker k's j-th line is input k + j * quantos.
   std::vector<std::string> linhas(processos.size());
   std::vector<std::size_t> feitas(processos.size(), 0);
-  std::map<std::string, std::vector<std::size_t>> entradasDoPdf;
+  PdfsDasEntradas entradasDoPdf;
   const auto lerLinhas = [&](std::size_t k, const QByteArray& saida) {
     for (const char c : saida) {
       if (c != '\n') {
@@ -333,8 +342,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
       for (std::size_t inicio = 0; inicio < linhas[k].size();) {
         std::size_t fim = linhas[k].find('\t', inicio);
         if (fim == std::string::npos) fim = linhas[k].size();
-        std::vector<std::size_t>& entradas = entradasDoPdf[linhas[k].substr(inicio, fim - inicio)];
-        if (entradas.empty() || entradas.back() != entrada) entradas.push_back(entrada);
+        Anotar(entradasDoPdf, linhas[k].substr(inicio, fim - inicio), entrada);
         inicio = fim + 1;
       }
       linhas[k].clear();
@@ -370,11 +378,9 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
   // Inputs of one PDF given to different workers: whichever renamed last holds the
   // name. The last input's DANFE is written once more here, so the file is the same
   // at every -j.
-  PdfsDasEntradas pdfs;
   std::vector<Entrada> refazer;
   for (auto& [pdf, entradas] : entradasDoPdf) {
     std::sort(entradas.begin(), entradas.end());
-    for (const std::size_t e : entradas) pdfs[pdf].push_back(opcoes.arquivos[e]);
     if (entradas.size() < 2) continue;
     const std::size_t ultima = entradas.back();
     const bool mesmoProcesso = std::all_of(entradas.begin(), entradas.end(), [&](std::size_t e) {
@@ -382,7 +388,7 @@ int ImprimirArquivosEmProcessos(int argc, char** argv, const OpcoesDanfe& opcoes
     });
     if (!mesmoProcesso) refazer.push_back(EntradaDoArquivo(opcoes.arquivos[ultima]));
   }
-  DizerPdfsRepetidos(opcoes, pdfs);
+  DizerPdfsRepetidos(opcoes, entradasDoPdf, [&](std::size_t i) -> const std::string& { return opcoes.arquivos[i]; });
   // Its warnings were said by its worker already.
   if (!refazer.empty()) status = std::max(status, ImprimirEntradas(opcoes, refazer, Repeticao::Calada));
   return status;
