@@ -53,6 +53,19 @@ TEST(FileBatch, FilesReachTheirNamesTogetherWhenTheBatchCommits) {
   EXPECT_EQ(Conteudo(pasta), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b ç.pdf")}));
 }
 
+// The same file twice in one batch (one invoice given twice): one file, with the later
+// bytes, and nothing to report.
+TEST(FileBatch, TheSameFileTwiceIsOneFileWithTheLaterBytes) {
+  QTemporaryDir pasta;
+  const QString a = pasta.filePath(QStringLiteral("a.pdf"));
+  FileBatch lote(std::chrono::hours(1));
+  lote.Write(a, "primeiro");
+  lote.Write(a, "segundo");
+  EXPECT_NO_THROW(lote.Commit());
+  EXPECT_EQ(Ler(a), "segundo");
+  EXPECT_EQ(Conteudo(pasta), QStringList{QStringLiteral("a.pdf")});
+}
+
 // A long batch does not keep its files away for long: past commitEvery, the next write
 // commits everything pending, itself included.
 TEST(FileBatch, ALongBatchCommitsAsItGoes) {
