@@ -82,7 +82,7 @@ void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeam
 
 std::FILE* AbrirParaGravar(const std::filesystem::path& caminho) {
 #if defined(_WIN32)
-  return _wfopen(caminho.c_str(), L"wbN");
+  return _wfopen(caminho.c_str(), L"wb");
 #else
   // "e": the descriptor is not inherited by the worker processes started meanwhile.
   return std::fopen(caminho.c_str(), "wbe");
