@@ -90,11 +90,12 @@ void GravarNoLugar(const std::filesystem::path& final, std::string_view bytes) {
 }
 
 std::filesystem::path CaminhoTemporario(const std::filesystem::path& final) {
-  std::filesystem::path nome = ".";
-  nome += final.filename();
-  nome += "." + std::to_string(IdDoProcesso());
-  nome += std::string(kSufixo);
-  return final.parent_path() / nome;
+  std::string nome = ".";
+  nome += TextoDoCaminho(final.filename());
+  nome += '.';
+  nome += std::to_string(IdDoProcesso());
+  nome += kSufixo;
+  return final.parent_path() / CaminhoDoTexto(nome);
 }
 
 bool EhNomeTemporario(std::string_view nome) { return EscritorDe(nome) != 0; }
