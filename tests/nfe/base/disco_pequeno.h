@@ -1,6 +1,7 @@
 // A file system of a few kilobytes, to meet a full disk for real: a tmpfs mounted on a
 // folder of the test's own (which needs root, as the project's CI runs). Where it cannot
-// be mounted, Motivo() says why, for the test to skip with.
+// be mounted, Motivo() says why, for the test to skip with. Tests that use it have
+// "FullDisk" in their names: scripts/test lets them skip when it does not run as root.
 #pragma once
 
 #include <cerrno>

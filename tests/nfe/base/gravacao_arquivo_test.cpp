@@ -40,7 +40,7 @@ void EsperarSemEspaco(const ErroGravacao& erro, const std::filesystem::path& arq
 // than the free space fail while they are written.
 class DiscoCheio : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(DiscoCheio, AFileThatDoesNotFitIsNotLeftAndTheOldOneStaysWhole) {
+TEST_P(DiscoCheio, OnAFullDiskAFileThatDoesNotFitIsNotLeftAndTheOldOneStaysWhole) {
   teste::DiscoPequeno disco(64 * 1024);
   if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
   const std::filesystem::path velho = disco.Pasta() / "velho.pdf";
