@@ -56,7 +56,7 @@ class DiscoPequeno {
 
   // Takes every free byte, with a file that Liberar removes.
   void Encher() {
-    std::FILE* arquivo = std::fopen((pasta_ / "enchimento").c_str(), "wb");
+    std::FILE* arquivo = std::fopen((pasta_ / "enchimento").string().c_str(), "wb");
     if (arquivo == nullptr) return;
     const std::vector<char> bloco(4096, 'x');
     while (std::fwrite(bloco.data(), 1, bloco.size(), arquivo) == bloco.size() && std::fflush(arquivo) == 0) {
