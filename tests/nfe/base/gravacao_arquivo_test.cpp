@@ -14,6 +14,7 @@
 
 #include "nfe/base/disco_pequeno.h"
 #include "nfe/base/lote_arquivos.h"
+#include "nfe/base/plataforma.h"
 
 namespace nfe {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 std::vector<std::string> Nomes(const std::filesystem::path& pasta) {
   std::vector<std::string> nomes;
   for (const auto& entrada : std::filesystem::directory_iterator(pasta))
-    if (entrada.path().filename() != "enchimento") nomes.push_back(entrada.path().filename().string());
+    if (entrada.path().filename() != "enchimento") nomes.push_back(TextoDoCaminho(entrada.path().filename()));
   std::sort(nomes.begin(), nomes.end());
   return nomes;
 }
@@ -90,6 +91,35 @@ TEST(LoteDeArquivos, AFullDiskHalfWayLosesOnlyTheFileThatDidNotFit) {
   EXPECT_EQ(lote.Colocados(), 2);
   EXPECT_EQ(Nomes(disco.Pasta()), (std::vector<std::string>{"a.xml", "c.xml"}));
   EXPECT_EQ(Ler(disco.Pasta() / "a.xml"), std::string(8000, 'a'));
+}
+
+// On any system: a file in a folder that is not there is named with the reason, and a
+// batch puts each of its files in place once, the later bytes of one written twice,
+// with no temporary name left.
+TEST(GravacaoArquivo, AFolderThatIsNotThereIsNamedWithTheReason) {
+  const std::filesystem::path arquivo = std::filesystem::temp_directory_path() / "queltra-nao-existe" / "a.pdf";
+  try {
+    GravarNoLugar(arquivo, "x");
+    ADD_FAILURE() << "written into a folder that is not there";
+  } catch (const ErroGravacao& erro) {
+    EXPECT_EQ(std::string(erro.what()), TextoDoCaminho(arquivo) + ": arquivo não encontrado");
+  }
+}
+
+TEST(LoteDeArquivos, EachFileReachesItsNameOnceWithItsLastBytes) {
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / ("queltra-lote-" + std::to_string(IdDoProcesso()));
+  std::filesystem::create_directories(pasta);
+  {
+    LoteDeArquivos lote(std::chrono::hours(1));
+    lote.Gravar(pasta / "a.xml", "primeiro");
+    lote.Gravar(pasta / CaminhoDoTexto("b ç.xml"), "b");
+    lote.Gravar(pasta / "a.xml", "segundo");
+    EXPECT_TRUE(lote.Concluir().empty());
+    EXPECT_EQ(lote.Colocados(), 2);
+  }
+  EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"a.xml", "b ç.xml"}));
+  EXPECT_EQ(Ler(pasta / "a.xml"), "segundo");
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace
