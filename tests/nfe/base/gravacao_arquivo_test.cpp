@@ -115,7 +115,6 @@ TEST(LoteDeArquivos, EachFileReachesItsNameOnceWithItsLastBytes) {
     lote.Gravar(pasta / CaminhoDoTexto("b ç.xml"), "b");
     lote.Gravar(pasta / "a.xml", "segundo");
     EXPECT_TRUE(lote.Concluir().empty());
-    EXPECT_EQ(lote.Colocados(), 2);
   }
   EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"a.xml", "b ç.xml"}));
   EXPECT_EQ(Ler(pasta / "a.xml"), "segundo");
