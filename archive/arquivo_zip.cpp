@@ -2,16 +2,47 @@
 
 #include <zip.h>
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
 #include <utility>
+
+#include "nfe/base/gravacao_arquivo.h"
+#include "nfe/base/mensagens_sistema.h"
+#include "nfe/base/plataforma.h"
 
 namespace archive {
 
 namespace {
+
+// libzip's error, with the system's part in the program's words ("sem espaço no disco"
+// rather than libzip's "Write error: No space left on device").
+std::string TextoDoErro(const zip_error_t* erro) {
+  if (zip_error_system_type(erro) == ZIP_ET_SYS && zip_error_code_system(erro) != 0)
+    return nfe::MensagemDoSistema(std::error_code(zip_error_code_system(erro), std::generic_category()));
+  zip_error_t copia;
+  zip_error_init_with_code(&copia, zip_error_code_zip(erro));
+  std::string texto = zip_error_strerror(&copia);
+  zip_error_fini(&copia);
+  return texto;
+}
+
+// What a failed run left under the zip's name: an empty file, or one of zero bytes
+// only (its size reached the disk, its data did not). No archive is that; replacing
+// it loses nothing.
+bool RestoDeGravacao(const std::filesystem::path& caminho) {
+  std::error_code erro;
+  if (!std::filesystem::is_regular_file(caminho, erro)) return false;
+  std::ifstream arquivo(caminho, std::ios::binary);
+  if (!arquivo) return false;
+  return std::all_of(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>(),
+                     [](char c) { return c == '\0'; });
+}
 
 zip_int64_t Chamada(void* dados, void* saida, zip_uint64_t tamanho, zip_source_cmd_t comando) {
   return ArquivoZip::Responder(dados, saida, tamanho, static_cast<int>(comando));
@@ -76,13 +107,27 @@ ArquivoZip::~ArquivoZip() {
 
 std::unique_ptr<ArquivoZip> ArquivoZip::Criar(const std::string& caminho, Leitor leitor,
                                               std::string& erro) {
+  const std::filesystem::path final = nfe::CaminhoDoTexto(caminho);
+  std::error_code existe;
+  if (std::filesystem::exists(final, existe)) {
+    // An archive already there is someone's, never replaced.
+    if (!RestoDeGravacao(final)) {
+      erro = "o arquivo já existe";
+      return nullptr;
+    }
+    std::filesystem::remove(final, existe);
+  }
+  std::filesystem::path pasta = final.parent_path();
+  nfe::RemoverSobras(pasta.empty() ? std::filesystem::path(".") : pasta);
+  // libzip writes the archive to the temporary name; it is synced and renamed once
+  // complete (libzip's own rename waits for no disk).
+  const std::string temporario = nfe::TextoDoCaminho(nfe::CaminhoTemporario(final));
   int codigo = 0;
-  // EXCL: an archive already there is someone's, never replaced.
-  zip_t* arquivo = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_EXCL, &codigo);
+  zip_t* arquivo = zip_open(temporario.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
   if (arquivo == nullptr) {
     zip_error_t detalhe;
     zip_error_init_with_code(&detalhe, codigo);
-    erro = codigo == ZIP_ER_EXISTS ? std::string("o arquivo já existe") : zip_error_strerror(&detalhe);
+    erro = TextoDoErro(&detalhe);
     zip_error_fini(&detalhe);
     return nullptr;
   }
@@ -109,26 +154,39 @@ bool ArquivoZip::Adicionar(const std::string& nome, std::size_t indice, std::str
 }
 
 bool ArquivoZip::Fechar(std::string& erro) {
-  if (entradas_ == 0) {
-    // libzip writes no file for an empty archive; an export that found nothing still
-    // leaves a valid one: the end record alone.
-    zip_discard(arquivo_);
-    arquivo_ = nullptr;
-    static const char kVazio[22] = {'P', 'K', 5, 6};
-    QSaveFile arquivo(QString::fromStdString(caminho_));
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(kVazio, sizeof kVazio) != sizeof kVazio ||
-        !arquivo.commit()) {
-      erro = arquivo.errorString().toStdString();
+  const std::filesystem::path final = nfe::CaminhoDoTexto(caminho_);
+  const std::filesystem::path temporario = nfe::CaminhoTemporario(final);
+  try {
+    if (entradas_ == 0) {
+      // libzip writes no file for an empty archive; an export that found nothing still
+      // leaves a valid one: the end record alone.
+      zip_discard(arquivo_);
+      arquivo_ = nullptr;
+      static const char kVazio[22] = {'P', 'K', 5, 6};
+      nfe::GravarArquivo(temporario, std::string_view(kVazio, sizeof kVazio), true, final);
+    } else {
+      if (zip_close(arquivo_) != 0) {
+        erro = erroLeitura_.empty() ? TextoDoErro(zip_get_error(arquivo_)) : erroLeitura_;
+        return false;
+      }
+      arquivo_ = nullptr;
+      nfe::SincronizarArquivo(temporario, final);
+    }
+    // Made meanwhile by someone else: still theirs.
+    std::error_code existe;
+    if (std::filesystem::exists(final, existe)) {
+      std::filesystem::remove(temporario, existe);
+      erro = "o arquivo já existe";
       return false;
     }
+    nfe::ColocarNoLugar(temporario, final);
     return true;
+  } catch (const nfe::ErroGravacao& falha) {
+    std::error_code ignorado;
+    std::filesystem::remove(temporario, ignorado);
+    erro = nfe::MensagemDoSistema(falha.Motivo());
+    return false;
   }
-  if (zip_close(arquivo_) == 0) {
-    arquivo_ = nullptr;
-    return true;
-  }
-  erro = erroLeitura_.empty() ? std::string(zip_strerror(arquivo_)) : erroLeitura_;
-  return false;
 }
 
 }  // namespace archive

@@ -1,8 +1,9 @@
 // A zip archive written entry by entry without holding the entries: libzip asks for
 // each entry's bytes only while it writes the archive (in Fechar), in the order the
 // entries were added, so a reader can fetch them from the server a few at a time.
-// libzip writes to a temporary file beside the target and renames it when complete:
-// a run that is killed never leaves a truncated archive under the name.
+// The archive is written under this program's temporary name beside the target
+// (nfe/base/gravacao_arquivo.h), synced, and renamed when complete: a run that is
+// killed or meets a full disk never leaves a truncated archive under the name.
 #pragma once
 
 #include <zip.h>
@@ -21,7 +22,9 @@ class ArquivoZip {
   // Returns entry `indice`'s bytes; may raise std::exception, which fails Fechar.
   using Leitor = std::function<QByteArray(std::size_t indice)>;
 
-  // Fails (empty pointer, `erro` set) when `caminho` exists already or cannot be made.
+  // Fails (empty pointer, `erro` set) when `caminho` exists already, unless what is
+  // there is a failed run's leftover (an empty file, or zero bytes only), which is
+  // removed. Errors of the system are said in Portuguese ("sem espaço no disco").
   static std::unique_ptr<ArquivoZip> Criar(const std::string& caminho, Leitor leitor,
                                            std::string& erro);
   ~ArquivoZip();
@@ -31,8 +34,9 @@ class ArquivoZip {
   // Adds entry `nome`, whose bytes the reader gives for `indice`. False (and `erro`)
   // when the name is in the archive already.
   bool Adicionar(const std::string& nome, std::size_t indice, std::string& erro);
-  // Writes the archive (reading every entry) and renames it into place. False, with
-  // nothing left under the name, when a read or a write failed.
+  // Writes the archive (reading every entry), syncs it and renames it into place. False,
+  // with nothing left under the name, when a read or a write failed or a file took the
+  // name meanwhile.
   bool Fechar(std::string& erro);
 
   // libzip's questions about one entry's source (zip_source_callback's arguments).

@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "archive/arquivo_zip.h"
+#include "nfe/base/gravacao_arquivo.h"
+#include "nfe/base/plataforma.h"
 
 namespace archive {
 
@@ -33,6 +37,18 @@ QString NomeArquivo(const QString& chave) { return chave + QStringLiteral("-nfe.
 
 std::string ChaveInvalida(const NotaSelecionada& nota) {
   return "linha " + std::to_string(nota.codXML) + ": chave inválida: " + nota.chave.toStdString();
+}
+
+// What a failed write leaves under a final name: nothing, or the start of the stored
+// bytes, perhaps followed by zero bytes up to at most their size (a file whose size
+// reached the disk before its data did). Replacing it loses nothing the stored XML
+// does not hold; a file with any other byte (zero bytes are no XML) is someone's.
+bool RestoDeGravacao(const QByteArray& existente, const QByteArray& xml) {
+  if (existente.size() > xml.size()) return false;
+  qsizetype i = 0;
+  while (i < existente.size() && existente[i] == xml[i]) ++i;
+  while (i < existente.size() && existente[i] == '\0') ++i;
+  return i == existente.size();
 }
 
 }  // namespace
@@ -60,47 +76,69 @@ void ExportadorNotas::ParaPasta(const SelecaoNotas& selecao, const QString& past
     Erro(pasta.toStdString() + ": a pasta não pôde ser criada");
     return;
   }
-  PercorrerSelecao(db_, selecao, kChavesPorLote, [&](const std::vector<NotaSelecionada>& lote) {
-    for (std::size_t inicio = 0; inicio < lote.size(); inicio += kXMLPorLeitura) {
-      if (Parar()) return false;
-      const std::size_t fim = std::min(lote.size(), inicio + kXMLPorLeitura);
-      std::vector<std::int64_t> codigos;
-      for (std::size_t i = inicio; i < fim; ++i) codigos.push_back(lote[i].codXML);
-      const std::vector<QByteArray> xmls = LerXMLs(db_, codigos);
-      for (std::size_t i = inicio; i < fim; ++i) {
+  // The files of a batch of keys reach the disk together: one wait for it per batch
+  // (or every few seconds), not one per file.
+  nfe::LoteDeArquivos arquivos(std::chrono::seconds(3));
+  const std::int64_t escritasAntes = contagem_.escritas;
+  const auto concluir = [&] {
+    for (const nfe::ErroGravacao& falha : arquivos.Concluir()) Erro(falha.what());
+    contagem_.escritas = escritasAntes + arquivos.Colocados();
+  };
+  try {
+    PercorrerSelecao(db_, selecao, kChavesPorLote, [&](const std::vector<NotaSelecionada>& lote) {
+      for (std::size_t inicio = 0; inicio < lote.size(); inicio += kXMLPorLeitura) {
         if (Parar()) return false;
-        Escrever(pasta, lote[i], xmls[i - inicio]);
-        Avancar();
+        const std::size_t fim = std::min(lote.size(), inicio + kXMLPorLeitura);
+        std::vector<std::int64_t> codigos;
+        for (std::size_t i = inicio; i < fim; ++i) codigos.push_back(lote[i].codXML);
+        const std::vector<QByteArray> xmls = LerXMLs(db_, codigos);
+        for (std::size_t i = inicio; i < fim; ++i) {
+          if (Parar()) return false;
+          Escrever(arquivos, concluir, pasta, lote[i], xmls[i - inicio]);
+          Avancar();
+        }
       }
-    }
-    return true;
-  });
+      concluir();
+      return true;
+    });
+  } catch (...) {
+    // The files already written are whole: they still go in place.
+    concluir();
+    throw;
+  }
+  concluir();
 }
 
-void ExportadorNotas::Escrever(const QString& pasta, const NotaSelecionada& nota, const QByteArray& xml) {
+void ExportadorNotas::Escrever(nfe::LoteDeArquivos& arquivos, const std::function<void()>& concluir,
+                               const QString& pasta, const NotaSelecionada& nota, const QByteArray& xml) {
   if (!ChaveValida(nota.chave)) {
     Erro(ChaveInvalida(nota));
     return;
   }
   if (xml.isNull()) return;  // deleted since it was listed
   const QString caminho = QDir(pasta).filePath(NomeArquivo(nota.chave));
+  const std::filesystem::path final = nfe::CaminhoDoTexto(caminho.toStdString());
+  // A key stored twice: the first row's file goes in place, to be compared below.
+  if (arquivos.Pendente(final)) concluir();
   QFile existente(caminho);
   if (existente.exists()) {
-    if (existente.size() == xml.size() && existente.open(QIODevice::ReadOnly) && existente.readAll() == xml) {
+    const QByteArray bytes =
+        existente.size() <= xml.size() && existente.open(QIODevice::ReadOnly) ? existente.readAll() : QByteArray();
+    if (bytes == xml && existente.size() == xml.size()) {
       ++contagem_.iguais;
-    } else {
-      Erro(caminho.toStdString() + ": já existe com outro conteúdo; não foi substituído");
+      return;
     }
-    return;
+    if (existente.size() > xml.size() || !existente.isOpen() || !RestoDeGravacao(bytes, xml)) {
+      Erro(caminho.toStdString() + ": já existe com outro conteúdo; não foi substituído");
+      return;
+    }
+    // Left by a write that failed (a full disk): replaced by the whole file.
   }
-  // Under a temporary name until whole: a killed run leaves no half file that the
-  // next run would take for someone else's.
-  QSaveFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit()) {
-    Erro(caminho.toStdString() + ": " + arquivo.errorString().toStdString());
-    return;
+  try {
+    arquivos.Gravar(final, std::string_view(xml.constData(), static_cast<std::size_t>(xml.size())));
+  } catch (const nfe::ErroGravacao& erro) {
+    Erro(erro.what());
   }
-  ++contagem_.escritas;
 }
 
 bool ExportadorNotas::ParaZip(const SelecaoNotas& selecao, const std::string& caminho) {

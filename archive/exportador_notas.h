@@ -17,6 +17,7 @@
 
 #include "archive/exportacao.h"
 #include "archive/selecao_notas.h"
+#include "nfe/base/lote_arquivos.h"
 
 namespace archive {
 
@@ -40,10 +41,13 @@ class ExportadorNotas {
   ExportadorNotas(const ExportadorNotas&) = delete;
   ExportadorNotas& operator=(const ExportadorNotas&) = delete;
 
-  // Each file beside the others, under a temporary name until it is whole (a killed
-  // run leaves no half file). One already there with the same bytes is counted as
-  // equal; one with other bytes is someone's, never replaced, and reported; the others
-  // are still written. A row whose key could name no file (not 44 letters and digits:
+  // Each file beside the others, under a temporary name until it is whole and on the
+  // disk (a full disk or a killed run leaves no half file); the files of a batch of
+  // keys are synced together (nfe/base/lote_arquivos.h). One already there with the
+  // same bytes is counted as equal; one that is empty or the start of the stored bytes
+  // (what a failed write left) is replaced; one with other bytes is someone's, never
+  // replaced, and reported; the others are still written. A failed write is reported
+  // as "<file>: <the system's reason>". A row whose key could name no file (not 44 letters and digits:
   // a row another program wrote) is reported and skipped. Creates the folder if missing.
   // Raises ErroBanco (a lost connection is reopened once per statement).
   void ParaPasta(const SelecaoNotas& selecao, const QString& pasta);
@@ -60,7 +64,8 @@ class ExportadorNotas {
   bool Parar();
   void Erro(const std::string& texto);
   void Avancar();
-  void Escrever(const QString& pasta, const NotaSelecionada& nota, const QByteArray& xml);
+  void Escrever(nfe::LoteDeArquivos& arquivos, const std::function<void()>& concluir, const QString& pasta,
+                const NotaSelecionada& nota, const QByteArray& xml);
   QByteArray XMLDaEntrada(std::size_t indice);
 
   QSqlDatabase db_;

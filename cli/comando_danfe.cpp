@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,7 +23,7 @@
 #include "cli/argumentos_notas.h"
 #include "cli/impressao.h"
 #include "cli/linhas_do_arquivo.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "cli/progresso.h"
 #include "cli/valores_opcoes.h"
 #include "archive/busca.h"
@@ -112,13 +113,16 @@ class Impressora {
   // Loads the invoices with carregar and writes one PDF for each (when the options
   // name a folder), handing avisar what each print changed or left out. Raises what
   // loading or writing raised; false when the input held no invoice.
+  // The file name of each PDF written goes to escrito.
   bool Imprimir(const std::function<bool(nfe::TNotasFiscais&)>& carregar,
-                const std::function<void(const danfe::TVexaNFeDANFeRL::AvisoDANFE&)>& avisar) {
+                const std::function<void(const danfe::TVexaNFeDANFeRL::AvisoDANFE&)>& avisar,
+                const std::function<void(const std::string&)>& escrito) {
     vexa_.Notas.Clear();
     if (!carregar(vexa_.Notas)) return false;
     for (int i = 0; escreverPDF_ && i < vexa_.Notas.Count(); ++i) {
       danfe_.ImprimirDANFEPDF(&vexa_.Notas.Items(i).NFe);
       for (const auto& aviso : danfe_.Avisos()) avisar(aviso);
+      escrito(nfe::TextoDoCaminho(nfe::CaminhoDoTexto(danfe_.ArquivoPDF()).filename()));
     }
     return true;
   }
@@ -143,7 +147,39 @@ std::string LinhaDeAviso(const std::string& nome, const danfe::TVexaNFeDANFeRL::
          nfe::EscaparControles(aviso.texto) + "\n";
 }
 
-int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entradas) {
+// Inputs that gave the same PDF (one invoice's key: the same file twice, or its
+// -nfe.xml and its -procNFe.xml): the file holds the DANFE of the last of them, and
+// which they were is said on stderr, one line a file; no failure.
+using PdfsDasEntradas = std::map<std::string, std::vector<std::size_t>>;  // PDF file name -> inputs, in order
+
+// Notes that input `entrada` wrote pdf (once, however many of its invoices did).
+void Anotar(PdfsDasEntradas& pdfs, const std::string& pdf, std::size_t entrada) {
+  std::vector<std::size_t>& entradas = pdfs[pdf];
+  if (entradas.empty() || entradas.back() != entrada) entradas.push_back(entrada);
+}
+
+void DizerPdfsRepetidos(const OpcoesDanfe& opcoes, const PdfsDasEntradas& pdfs,
+                        const std::function<const std::string&(std::size_t)>& nome) {
+  for (const auto& [pdf, entradas] : pdfs) {
+    if (entradas.size() < 2) continue;
+    std::string lista;
+    for (std::size_t i = 0; i < entradas.size(); ++i)
+      lista += (i == 0 ? "" : i + 1 == entradas.size() ? " e " : ", ") + nfe::EscaparControles(nome(entradas[i]));
+    std::fprintf(stderr, "queltra-cli: danfe: %s: a mesma nota em %s; o PDF é o de %s\n",
+                 nfe::EscaparControles(nfe::TextoDoCaminho(nfe::CaminhoDoTexto(opcoes.pasta) / pdf)).c_str(),
+                 lista.c_str(), nfe::EscaparControles(nome(entradas.back())).c_str());
+  }
+}
+
+Entrada EntradaDoArquivo(const std::string& arquivo) {
+  return {arquivo, [arquivo](nfe::TNotasFiscais& notas) { return notas.CarregarDeArquivo(arquivo); }};
+}
+
+// Calada: inputs printed once more, whose warnings were said already.
+enum class Repeticao { Nenhuma, Calada };
+
+int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entradas,
+                     Repeticao repeticao = Repeticao::Nenhuma) {
   Impressora impressora(opcoes);
   std::optional<cli::LoteDeImpressao> lote;
   if (opcoes.impressora)
@@ -154,6 +190,7 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   const auto avisar = [&](const std::string& nome,
                           const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
     const std::string linha = LinhaDeAviso(nome, aviso);
+    if (repeticao == Repeticao::Calada) return;
     avisos.insert(linha);
     progresso.Interromper();
     std::fputs(linha.c_str(), stderr);
@@ -167,21 +204,31 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
   int status = 0;
   // The PDFs reach the disk together: one wait for the disk per batch (or every few
   // seconds), not one per file.
-  danfe::motor::FileBatch pdfs;
-  const danfe::motor::FileBatch::Scope comPdfs(pdfs);
-  for (const Entrada& entrada : entradas) {
+  danfe::motor::FileBatch lotePdfs;
+  const danfe::motor::FileBatch::Scope comPdfs(lotePdfs);
+  PdfsDasEntradas pdfs;
+  for (std::size_t indice = 0; indice < entradas.size(); ++indice) {
+    const Entrada& entrada = entradas[indice];
     std::string erro;
+    std::string linha;
     try {
       const auto avisarDaEntrada = [&](const danfe::TVexaNFeDANFeRL::AvisoDANFE& aviso) {
         avisar(entrada.nome, aviso);
       };
-      if (!impressora.Imprimir(entrada.carregar, avisarDaEntrada)) {
+      std::string escritos;  // for the parent process, on the input's line
+      const auto escrito = [&](const std::string& pdf) {
+        Anotar(pdfs, pdf, indice);
+        escritos += (escritos.empty() ? "" : "\t") + pdf;
+      };
+      const bool carregada = impressora.Imprimir(entrada.carregar, avisarDaEntrada, escrito);
+      linha = escritos;
+      if (!carregada) {
         erro = "nenhuma NF-e";
       } else if (lote) {
         lote->Juntar(impressora.Notas(), entrada.nome);
       }
     } catch (const std::system_error& e) {
-      erro = cli::MensagemDoSistema(e.code());
+      erro = nfe::MensagemDoSistema(e.code());
     } catch (const std::exception& e) {
       erro = e.what();
     }
@@ -193,12 +240,15 @@ int ImprimirEntradas(const OpcoesDanfe& opcoes, const std::vector<Entrada>& entr
     }
     progresso.Avancar();
     if (opcoes.trabalhador) {
-      std::fputc('\n', stdout);
+      // The PDFs the input gave, for the parent to tell inputs that shared one.
+      std::fputs((linha + '\n').c_str(), stdout);
       std::fflush(stdout);
     }
   }
+  if (!opcoes.trabalhador && repeticao == Repeticao::Nenhuma)
+    DizerPdfsRepetidos(opcoes, pdfs, [&](std::size_t i) -> const std::string& { return entradas[i].nome; });
   try {
-    pdfs.Commit();
+    lotePdfs.Commit();
   } catch (const std::exception& e) {
     progresso.Interromper();
     std::fprintf(stderr, "queltra-cli: danfe: %s\n", e.what());
@@ -247,10 +297,33 @@ int ImprimirArquivosEmProcessos(const OpcoesDanfe& opcoes, int quantos) {
   }
   cli::Progresso progresso(static_cast<std::int64_t>(opcoes.arquivos.size()), kMensagemSobProgresso);
   int status = 0;
+  // Each worker's line per input names its PDFs; inputs are given out in turns, so
+  // worker k's j-th line is input k + j * quantos.
+  std::vector<std::string> linhas(processos.size());
+  std::vector<std::size_t> feitas(processos.size(), 0);
+  PdfsDasEntradas entradasDoPdf;
+  const auto lerLinhas = [&](std::size_t k, const QByteArray& saida) {
+    for (const char c : saida) {
+      if (c != '\n') {
+        linhas[k] += c;
+        continue;
+      }
+      const std::size_t entrada = k + feitas[k]++ * static_cast<std::size_t>(quantos);
+      for (std::size_t inicio = 0; inicio < linhas[k].size();) {
+        std::size_t fim = linhas[k].find('\t', inicio);
+        if (fim == std::string::npos) fim = linhas[k].size();
+        Anotar(entradasDoPdf, linhas[k].substr(inicio, fim - inicio), entrada);
+        inicio = fim + 1;
+      }
+      linhas[k].clear();
+      progresso.Avancar();
+    }
+  };
   bool algumVivo = true;
   while (algumVivo) {
     algumVivo = false;
-    for (auto& processo : processos) {
+    for (std::size_t k = 0; k < processos.size(); ++k) {
+      QProcess* processo = processos[k].get();
       if (processo->state() != QProcess::NotRunning) {
         algumVivo = true;
         processo->waitForReadyRead(20);
@@ -260,8 +333,7 @@ int ImprimirArquivosEmProcessos(const OpcoesDanfe& opcoes, int quantos) {
         progresso.Interromper();
         std::fwrite(erros.constData(), 1, static_cast<std::size_t>(erros.size()), stderr);
       }
-      for (const char c : processo->readAllStandardOutput())
-        if (c == '\n') progresso.Avancar();
+      lerLinhas(k, processo->readAllStandardOutput());
     }
   }
   for (auto& processo : processos) {
@@ -273,6 +345,22 @@ int ImprimirArquivosEmProcessos(const OpcoesDanfe& opcoes, int quantos) {
       status = std::max(status, processo->exitCode() == 0 ? 0 : 1);
     }
   }
+  // Inputs of one PDF given to different workers: whichever renamed last holds the
+  // name. The last input's DANFE is written once more here, so the file is the same
+  // at every -j.
+  std::vector<Entrada> refazer;
+  for (auto& [pdf, entradas] : entradasDoPdf) {
+    std::sort(entradas.begin(), entradas.end());
+    if (entradas.size() < 2) continue;
+    const std::size_t ultima = entradas.back();
+    const bool mesmoProcesso = std::all_of(entradas.begin(), entradas.end(), [&](std::size_t e) {
+      return e % static_cast<std::size_t>(quantos) == ultima % static_cast<std::size_t>(quantos);
+    });
+    if (!mesmoProcesso) refazer.push_back(EntradaDoArquivo(opcoes.arquivos[ultima]));
+  }
+  DizerPdfsRepetidos(opcoes, entradasDoPdf, [&](std::size_t i) -> const std::string& { return opcoes.arquivos[i]; });
+  // Its warnings were said by its worker already.
+  if (!refazer.empty()) status = std::max(status, ImprimirEntradas(opcoes, refazer, Repeticao::Calada));
   return status;
 }
 
@@ -369,11 +457,7 @@ int ComandoDanfe(int argc, char** argv) {
     if (quantos > 1) return ImprimirArquivosEmProcessos(opcoes, quantos);
     std::vector<Entrada> entradas;
     entradas.reserve(opcoes.arquivos.size());
-    for (const std::string& arquivo : opcoes.arquivos) {
-      entradas.push_back({arquivo, [arquivo](nfe::TNotasFiscais& notas) {
-                            return notas.CarregarDeArquivo(arquivo);
-                          }});
-    }
+    for (const std::string& arquivo : opcoes.arquivos) entradas.push_back(EntradaDoArquivo(arquivo));
     return ImprimirEntradas(opcoes, entradas);
   }
   return ImprimirDoArquivo(opcoes);

@@ -18,7 +18,7 @@
 #include "archive/selecao_notas.h"
 #include "cli/ajuda.h"
 #include "cli/comandos_arquivo.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "cli/opcoes.h"
 #include "cli/valores_opcoes.h"
 #include "cli/progresso.h"
@@ -72,7 +72,7 @@ int ComandoExportar(int argc, char** argv) {
     std::filesystem::create_directories(opcoes.pasta, erro);
     if (erro) {
       std::fprintf(stderr, "queltra-cli: exportar: %s: %s\n", nfe::EscaparControles(opcoes.pasta).c_str(),
-                   cli::MensagemDoSistema(erro).c_str());
+                   nfe::MensagemDoSistema(erro).c_str());
       return cli::kFalhaEmEntrada;
     }
   }

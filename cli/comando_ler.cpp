@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/ajuda.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "cli/opcoes.h"
 #include "nfe/base/escape_controles.h"
 #include "nfe/json/json_modelo.h"
@@ -52,7 +52,7 @@ int ComandoLer(int argc, char** argv) {
         continue;
       }
     } catch (const std::system_error& e) {
-      std::fprintf(stderr, "%s: %s\n", nome.c_str(), cli::MensagemDoSistema(e.code()).c_str());
+      std::fprintf(stderr, "%s: %s\n", nome.c_str(), nfe::MensagemDoSistema(e.code()).c_str());
       status = 1;
       continue;
     } catch (const std::exception& e) {

@@ -17,7 +17,7 @@
 #include "cli/ajuda.h"
 #include "cli/argumentos_notas.h"
 #include "cli/linhas_do_arquivo.h"
-#include "cli/mensagens_sistema.h"
+#include "nfe/base/mensagens_sistema.h"
 #include "cli/valores_opcoes.h"
 #include "assinatura/texto_verificacao.h"
 #include "nfe/base/erros.h"
@@ -67,7 +67,7 @@ bool VerificarArquivo(const std::string& arquivo, const assinatura::Autoridades*
     bytes = nfe::LerArquivoInteiro(arquivo);
   } catch (const std::system_error& erro) {
     std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(),
-                 cli::MensagemDoSistema(erro.code()).c_str());
+                 nfe::MensagemDoSistema(erro.code()).c_str());
     return false;
   } catch (const nfe::ErroArquivoNaoComum& erro) {
     std::fprintf(stderr, "%s: %s\n", nfe::EscaparControles(arquivo).c_str(), erro.what());

@@ -1,23 +1,15 @@
-// Files written as one batch, durable with one wait for the disk instead of one per
-// file. A file written alone is synced before it is renamed into place, so its final
-// name never holds a torn file after a crash; that wait, per PDF, was most of the time
-// a batch spent writing to a real disk. A batch keeps the same promise for all of its
-// files at once: each is written under a temporary name beside its final one, the file
-// system is synced once (at the end, or every few seconds of a long batch), and only
-// then are they renamed into place.
-//
-// Temporary names are ".<final name>.<process>.queltra-parcial". A run that died leaves
-// them behind; the first write of a later batch into the same folder removes those of
-// processes that are no longer running.
+// The PDFs of a run written as one batch (nfe/base/lote_arquivos.h): each under a
+// temporary name until the file system has been synced once for all of them, so a
+// crash never leaves a torn PDF under its final name and the run waits for the disk
+// once every few seconds rather than once per file. Code that writes a PDF finds the
+// batch its thread writes through with Current().
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <chrono>
-#include <filesystem>
-#include <set>
-#include <string>
-#include <vector>
+
+#include "nfe/base/lote_arquivos.h"
 
 namespace danfe::motor {
 
@@ -26,19 +18,18 @@ class FileBatch {
   // Files are renamed into place at the latest this long after the first of them was
   // written.
   explicit FileBatch(std::chrono::milliseconds commitEvery = std::chrono::seconds(3));
-  // Commits what is pending; a failure then is lost, so callers that report call
-  // Commit themselves.
-  ~FileBatch();
   FileBatch(const FileBatch&) = delete;
   FileBatch& operator=(const FileBatch&) = delete;
 
   // Writes bytes for path (its folder must exist); path holds them once the batch
-  // commits. Throws std::runtime_error naming the file when it cannot be written.
+  // commits, and a later Write of the same path before that replaces them. Throws
+  // nfe::ErroGravacao naming the file when it cannot be written.
   void Write(const QString& path, const QByteArray& bytes);
 
   // Syncs and renames every pending file into place. Throws std::runtime_error naming
-  // the files that could not be, after trying all of them (their temporary files are
-  // removed).
+  // each file that could not be ("<file>: <reason>; <file>: <reason>"), after trying
+  // all of them (their temporary files are removed); failures of the commits Write
+  // made by itself are reported here too.
   void Commit();
 
   // The batch the calling thread writes through, or null; set by Scope.
@@ -56,19 +47,8 @@ class FileBatch {
     FileBatch* previous_;
   };
 
-  // The temporary name of a final path, for this process.
-  static std::filesystem::path TemporaryPath(const std::filesystem::path& final);
-  // Removes folder's temporary files of processes no longer running; the number removed.
-  static int RemoveLeftovers(const std::filesystem::path& folder);
-
  private:
-  struct Pending {
-    std::filesystem::path temporary, final;
-  };
-  std::chrono::milliseconds commitEvery_;
-  std::chrono::steady_clock::time_point firstPending_;
-  std::vector<Pending> pending_;
-  std::set<std::filesystem::path> cleaned_;
+  nfe::LoteDeArquivos files_;
 };
 
 }  // namespace danfe::motor

@@ -5,11 +5,13 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <string_view>
 
 #include "danfe/motor/direct_pdf.h"
 #include "danfe/motor/file_batch.h"
 #include "danfe/motor/painter.h"
+#include "nfe/base/gravacao_arquivo.h"
+#include "nfe/base/plataforma.h"
 
 namespace danfe::motor {
 
@@ -79,17 +81,16 @@ QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info
 
 void WritePdfFile(const PreparedDocument& document, const PdfInfo& info, const QString& path) {
   const QByteArray pdf = RenderPdf(document, info);
-  if (FileBatch* batch = FileBatch::Current()) {
-    try {
+  try {
+    if (FileBatch* batch = FileBatch::Current()) {
       batch->Write(path, pdf);
-    } catch (const std::runtime_error& error) {
-      throw PdfError(error.what());
+    } else {
+      nfe::GravarNoLugar(nfe::CaminhoDoTexto(path.toStdString()),
+                         std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     }
-    return;
+  } catch (const nfe::ErroGravacao& error) {
+    throw PdfError(error.what());
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-    throw PdfError(("could not write " + path + ": " + file.errorString()).toStdString());
 }
 
 }  // namespace danfe::motor

@@ -30,9 +30,10 @@ QByteArray RenderPdf(const PreparedDocument& document, const PdfInfo& info);
 // could do: the reference the direct road is compared with.
 QByteArray RenderPdfWithQt(const PreparedDocument& document, const PdfInfo& info);
 
-// Writes RenderPdf's bytes to path (the folder must exist); throws PdfError naming
-// the file when it cannot be written. An existing file is replaced. Inside a
-// FileBatch::Scope the file is the batch's, in place once the batch commits.
+// Writes RenderPdf's bytes to path (the folder must exist), whole or not at all: under
+// a temporary name, synced, then renamed (nfe/base/gravacao_arquivo.h). Throws
+// PdfError "<file>: <reason>" when it cannot be written. An existing file is replaced.
+// Inside a FileBatch::Scope the file is the batch's, in place once the batch commits.
 void WritePdfFile(const PreparedDocument& document, const PdfInfo& info, const QString& path);
 
 }  // namespace danfe::motor

@@ -1,5 +1,6 @@
 #include "danfe/motor/print_output.h"
 
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,8 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "danfe/motor/painter.h"
+#include "danfe/motor/pdf_export.h"
+#include "nfe/base/gravacao_arquivo.h"
+#include "nfe/base/plataforma.h"
 
 namespace danfe::motor {
 
@@ -27,6 +32,17 @@ void Configure(QPrinter& printer, const PreparedDocument& document, const PrintS
 }
 
 }  // namespace
+
+bool PrintTo(const PreparedDocument& document, QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+    return Paint(document, printer);
+  PdfInfo info;
+  info.title = printer.docName().isEmpty() ? document.title : printer.docName();
+  const QByteArray pdf = RenderPdf(document, info);
+  nfe::GravarNoLugar(nfe::CaminhoDoTexto(printer.outputFileName().toStdString()),
+                     std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  return true;
+}
 
 QString MatchPrinterName(const QString& requested, const QStringList& available) {
   if (requested.isEmpty()) return {};
@@ -56,9 +72,16 @@ void QtPrintOutput::Preview(const PreparedDocument& document, const PrintSetting
   if (const QScreen* screen = dialog.screen()) dialog.setGeometry(PreviewGeometry(screen->availableGeometry()));
   if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
   if (settings.previewOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  // Called for the preview and again by the dialog's own print button.
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&document](QPrinter* target) { Paint(document, *target); });
+  // Called for the preview and again by the dialog's own print button; a failure to
+  // write the PDF file the user chose is said here, where the dialog's loop runs.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document, &dialog](QPrinter* target) {
+    try {
+      PrintTo(document, *target);
+    } catch (const std::exception& error) {
+      QMessageBox::critical(&dialog, dialog.windowTitle(),
+                            QStringLiteral("O PDF não foi gravado: ") + QString::fromStdString(error.what()));
+    }
+  });
   dialog.exec();
 }
 
@@ -69,7 +92,7 @@ bool QtPrintOutput::Print(const PreparedDocument& document, const PrintSettings&
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted) return false;
   }
-  if (!Paint(document, printer))
+  if (!PrintTo(document, printer))
     throw std::runtime_error(("the printer " + printer.printerName() + " refused the job").toStdString());
   return true;
 }

@@ -9,6 +9,8 @@
 
 #include "danfe/motor/draw_list.h"
 
+class QPrinter;
+
 namespace danfe::motor {
 
 struct PrintSettings {
@@ -35,6 +37,14 @@ class QtPrintOutput : public PrintOutput {
   void Preview(const PreparedDocument& document, const PrintSettings& settings) override;
   bool Print(const PreparedDocument& document, const PrintSettings& settings) override;
 };
+
+// Prints document on printer as the print dialog left it. A printer set to print into
+// a PDF file (the dialog's "print to file") gets the program's own PDF of the pages,
+// written whole or not at all (nfe/base/gravacao_arquivo.h): Qt's PDF engine writes
+// the file in place and a failed write (a full disk) goes unseen. Throws
+// std::runtime_error "<file>: <reason>" when that file cannot be written; false when
+// painting on the printer could not start.
+bool PrintTo(const PreparedDocument& document, QPrinter& printer);
 
 // The installed printer whose name equals requested regardless of case, or an empty
 // text when none does (requested empty included).

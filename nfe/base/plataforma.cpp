@@ -13,6 +13,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -150,6 +151,15 @@ void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeam
 #endif
 }
 
+std::FILE* AbrirParaGravar(const std::filesystem::path& caminho) {
+#if defined(_WIN32)
+  return _wfopen(caminho.c_str(), L"wb");
+#else
+  // "e": the descriptor is not inherited by the worker processes started meanwhile.
+  return std::fopen(caminho.c_str(), "wbe");
+#endif
+}
+
 bool GravarNoDisco(std::FILE* arquivo) {
   if (std::fflush(arquivo) != 0) return false;
 #if defined(_WIN32)
@@ -189,23 +199,50 @@ bool SincroniaPorSistemaDeArquivos() {
 #endif
 }
 
-bool GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta) {
-#if defined(__linux__)
-  const PastaAberta aberta(pasta);
-  return aberta.fd() >= 0 && syncfs(aberta.fd()) == 0 && fsync(aberta.fd()) == 0;
+#if !defined(_WIN32)
+namespace {
+
+std::error_code ErroAtual() { return {errno, std::generic_category()}; }
+
+}  // namespace
+#endif
+
+std::error_code GravarArquivoNoDisco(const std::filesystem::path& caminho) {
+#if defined(_WIN32)
+  const int fd = _wopen(caminho.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) return {errno, std::generic_category()};
+  const bool gravado = _commit(fd) == 0;
+  const std::error_code erro = gravado ? std::error_code() : std::error_code(errno, std::generic_category());
+  _close(fd);
+  return erro;
 #else
-  static_cast<void>(pasta);
-  return false;
+  const int fd = open(caminho.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return ErroAtual();
+  const std::error_code erro = fdatasync(fd) == 0 ? std::error_code() : ErroAtual();
+  if (close(fd) != 0 && !erro) return ErroAtual();
+  return erro;
 #endif
 }
 
-bool GravarPastaNoDisco(const std::filesystem::path& pasta) {
+std::error_code GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta) {
+#if defined(__linux__)
+  const PastaAberta aberta(pasta);
+  if (aberta.fd() < 0 || syncfs(aberta.fd()) != 0 || fsync(aberta.fd()) != 0) return ErroAtual();
+  return {};
+#else
+  static_cast<void>(pasta);
+  return std::make_error_code(std::errc::function_not_supported);
+#endif
+}
+
+std::error_code GravarPastaNoDisco(const std::filesystem::path& pasta) {
 #if defined(_WIN32)
   static_cast<void>(pasta);
-  return true;
+  return {};
 #else
   const PastaAberta aberta(pasta);
-  return aberta.fd() >= 0 && fsync(aberta.fd()) == 0;
+  if (aberta.fd() < 0 || fsync(aberta.fd()) != 0) return ErroAtual();
+  return {};
 #endif
 }
 

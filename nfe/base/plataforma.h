@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace nfe {
 
@@ -50,10 +51,18 @@ bool EhTerminal(std::FILE* fluxo);
 // Call once, early.
 void ManterMemoriaLiberada(std::size_t limiteDevolucao, std::size_t limiteMapeamento = 0);
 
+// Opens caminho to write it from its start (created, or emptied), binary, with the
+// name's characters right on every system; null and errno set when it cannot be.
+std::FILE* AbrirParaGravar(const std::filesystem::path& caminho);
+
 // Hands the stream's buffered bytes to the system and waits until its data is on the
 // disk (fdatasync on Linux, _commit, that is FlushFileBuffers, on Windows). False when
 // either step fails.
 bool GravarNoDisco(std::FILE* arquivo);
+
+// Waits until the data of the file at caminho (written and closed by any code) is on
+// the disk; the system's error when it cannot.
+std::error_code GravarArquivoNoDisco(const std::filesystem::path& caminho);
 
 // Whether GravarSistemaDeArquivosNoDisco can make many files durable at once. Where it
 // cannot (Windows: a volume is flushed only by an administrator), each file is made
@@ -63,12 +72,13 @@ bool SincroniaPorSistemaDeArquivos();
 // Waits until every file written so far on the file system that holds pasta has its
 // data on the disk (syncfs on Linux), then makes pasta's own entries durable (a rename
 // into it survives a power cut). One call for a batch of files instead of one wait per
-// file. False when a step fails or the system has no such call.
-bool GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta);
+// file. The system's error when a step fails (ENOSYS where there is no such call).
+std::error_code GravarSistemaDeArquivosNoDisco(const std::filesystem::path& pasta);
 
-// Makes pasta's entries (files created, renamed or removed in it) durable. True where
-// the file system does it by itself (Windows).
-bool GravarPastaNoDisco(const std::filesystem::path& pasta);
+// Makes pasta's entries (files created, renamed or removed in it) durable; the
+// system's error when it cannot. Nothing to do where the file system does it by
+// itself (Windows).
+std::error_code GravarPastaNoDisco(const std::filesystem::path& pasta);
 
 // This process's identifier, and whether a process with identificador is running now
 // (a temporary file named after a process that is gone is a leftover of a run that

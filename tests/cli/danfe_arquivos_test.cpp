@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "nfe/base/disco_pequeno.h"
+
 namespace {
 
 struct Execucao {
@@ -181,6 +183,85 @@ TEST(DanfeArquivos, AKilledBatchLeavesNoTornPdfAndTheNextRunCleansUp) {
   EXPECT_EQ(depois.status, 0) << depois.erros;
   EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(u' ').toStdString();
   EXPECT_TRUE(QFile::exists(saida + QLatin1Char('/') + ChaveDoNome(notas[0]) + QStringLiteral("-nfe.pdf")));
+}
+
+// The text of a PDF, as pdftotext reads it.
+std::string TextoDoPdf(const QString& pdf) {
+  QProcess processo;
+  processo.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(processo.waitForFinished(30000)) << "pdftotext did not finish";
+  return processo.readAllStandardOutput().toStdString();
+}
+
+// One invoice given twice (the same file, or its -nfe.xml and its -procNFe.xml), with
+// one worker or two: one PDF, the last input's, and a line naming the inputs; no failure.
+class DanfeMesmaNota : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DanfeMesmaNota, WritesOnePdfTheLastInputsAndNamesTheInputs) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString chave = QStringLiteral("42220575277525000178550030000292481295366801");
+  const QString autorizada = Fixture("42220575277525000178550030000292481295366801-procNFe.xml");
+  // The same invoice before its authorisation: no protNFe, so no protocol number printed.
+  QFile origem(autorizada);
+  ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+  QByteArray semProtocolo = origem.readAll();
+  const qsizetype inicio = semProtocolo.indexOf("<protNFe");
+  const qsizetype fim = semProtocolo.indexOf("</protNFe>");
+  ASSERT_TRUE(inicio > 0 && fim > inicio);
+  semProtocolo.remove(inicio, fim + 10 - inicio);
+  const QString enviada = pasta.filePath(chave + QStringLiteral("-nfe.xml"));
+  {
+    QFile arquivo(enviada);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(semProtocolo);
+  }
+  const std::string protocolo = "342220106391922";
+  struct Caso {
+    const char* nome;
+    QStringList entradas;
+    bool comProtocolo;  // the last input's DANFE
+  };
+  const std::vector<Caso> casos = {
+      {"o mesmo arquivo duas vezes", {autorizada, autorizada}, true},
+      {"-nfe.xml, depois -procNFe.xml", {enviada, autorizada}, true},
+      {"-procNFe.xml, depois -nfe.xml", {autorizada, enviada}, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const QString saida = pasta.filePath(QStringLiteral("pdf-") + QString::number(&caso - casos.data()));
+    const QString outra = Fixture("26180875335849000115550010000016871192213331-nfe.xml");
+    const Execucao execucao = Executar(caso.entradas + QStringList{outra, QStringLiteral("-j"),
+                                                                   QString::fromLatin1(GetParam()),
+                                                                   QStringLiteral("--pdf"), saida});
+    EXPECT_EQ(execucao.status, 0) << execucao.erros;
+    const QString pdf = saida + QLatin1Char('/') + chave + QStringLiteral("-nfe.pdf");
+    const std::string esperado = "queltra-cli: danfe: " + pdf.toStdString() + ": a mesma nota em " +
+                                 caso.entradas[0].toStdString() + " e " + caso.entradas[1].toStdString() +
+                                 "; o PDF é o de " + caso.entradas[1].toStdString() + "\n";
+    EXPECT_EQ(execucao.erros, esperado);
+    EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{ChaveDoNome(outra) + QStringLiteral("-nfe.pdf"), chave + QStringLiteral("-nfe.pdf")}));
+    EXPECT_EQ(TextoDoPdf(pdf).find(protocolo) != std::string::npos, caso.comProtocolo);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DanfeArquivos, DanfeMesmaNota, ::testing::Values("1", "2", "3"));
+
+// A disk that fills up: the PDF that did not fit is named with the reason in
+// Portuguese, and nothing of it is left, under its name or a temporary one.
+TEST(DanfeArquivos, AFullDiskNamesThePdfAndLeavesNothingOfIt) {
+  teste::DiscoPequeno disco(40 * 1024);
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  const QString saida = QString::fromStdString(disco.Pasta().string());
+  const QString grande = Fixture("42220575277525000178550030000292481295366801-procNFe.xml");
+  const QString sobra = Fixture("26180875335849000115550010000016871192213331-nfe.xml");
+  const Execucao execucao = Executar({grande, sobra, QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("--pdf"), saida});
+  EXPECT_EQ(execucao.status, 1);
+  const std::string falhou = saida.toStdString() + "/" + ChaveDoNome(sobra).toStdString() + "-nfe.pdf: sem espaço no disco";
+  EXPECT_NE(execucao.erros.find(falhou), std::string::npos) << execucao.erros;
+  EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList{ChaveDoNome(grande) + QStringLiteral("-nfe.pdf")});
 }
 
 struct UsoErrado {

@@ -12,6 +12,7 @@
 
 #include "archive/busca.h"
 #include "cli/arquivo_cli_teste.h"
+#include "nfe/base/disco_pequeno.h"
 
 namespace {
 
@@ -177,6 +178,123 @@ TEST_F(ExportarDoArquivo, AFileThereWithOtherBytesIsKeptAndTheOthersAreWritten) 
   QFile escrito(QDir(Pasta()).filePath(Nome(2)));
   ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
   EXPECT_EQ(escrito.readAll(), Guardado(Nome(2)));
+}
+
+// Every file of a folder, hidden ones (a temporary file) included, and whether each
+// holds its row's stored bytes.
+#define EXPECT_ONLY_WHOLE_FILES(pasta)                                                                   \
+  for (const QString& nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {             \
+    QFile arquivo(QDir(pasta).filePath(nome));                                                             \
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));                                                        \
+    EXPECT_EQ(arquivo.readAll(), Guardado(nome)) << nome.toStdString();                                    \
+  }
+
+// A disk that fills up half-way: the files that fitted are whole, the others are not
+// there at all (neither empty nor under a temporary name), each named with the reason in
+// Portuguese; once there is room, the next run writes exactly the missing ones.
+TEST_F(ExportarDoArquivo, AFullDiskLeavesOnlyWholeFilesAndTheNextRunWritesTheRest) {
+  teste::DiscoPequeno disco(40 * 1024);
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  const QString pasta = QString::fromStdString((disco.Pasta() / "xml").string());
+  const Execucao cheio = Executar(QStringLiteral("exportar"), {QStringLiteral("--todas"), QStringLiteral("--pasta"), pasta});
+  EXPECT_EQ(cheio.status, 1);
+  EXPECT_TRUE(cheio.erros.contains(QStringLiteral("-nfe.xml: sem espaço no disco"))) << cheio.erros.toStdString();
+  EXPECT_FALSE(cheio.erros.contains(QStringLiteral("No space"))) << cheio.erros.toStdString();
+  const QStringList escritos = QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  EXPECT_GT(escritos.size(), 0);
+  EXPECT_LT(escritos.size(), 5);
+  EXPECT_EQ(cheio.saida.trimmed(), QStringLiteral("%1 exportadas, 0 já existentes, %2 com erro")
+                                       .arg(escritos.size())
+                                       .arg(5 - escritos.size()));
+  EXPECT_ONLY_WHOLE_FILES(pasta);
+
+  ASSERT_TRUE(disco.Crescer(1024 * 1024));
+  const Execucao depois = Executar(QStringLiteral("exportar"), {QStringLiteral("--todas"), QStringLiteral("--pasta"), pasta});
+  EXPECT_EQ(depois.status, 0) << depois.erros.toStdString();
+  EXPECT_EQ(depois.saida.trimmed(), QStringLiteral("%1 exportadas, %2 já existentes, 0 com erro")
+                                        .arg(5 - escritos.size())
+                                        .arg(escritos.size()));
+  EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), Nomes({0, 1, 2, 3, 4}));
+  EXPECT_ONLY_WHOLE_FILES(pasta);
+}
+
+// What an earlier failed run left under a final name holds nothing the stored XML does
+// not: it is replaced. A file with a byte of its own is someone's and stays.
+TEST_F(ExportarDoArquivo, AFailedRunsLeftoversAreReplacedAndAFileOfItsOwnIsKept) {
+  ASSERT_TRUE(QDir().mkpath(Pasta()));
+  struct Caso {
+    int linha;
+    const char* qual;
+    QByteArray bytes;  // under the final name
+    bool substituido;
+  };
+  const QByteArray xml3 = Guardado(Nome(3));
+  const std::vector<Caso> casos = {
+      {0, "vazio", QByteArray(), true},
+      {1, "truncado", Guardado(Nome(1)).left(1000), true},
+      {2, "início e zeros até o tamanho", Guardado(Nome(2)).left(500) + QByteArray(Guardado(Nome(2)).size() - 500, '\0'),
+       true},
+      {3, "os bytes guardados e mais um", xml3 + "\n", false},
+      {4, "início com um byte trocado", QByteArray("X") + Guardado(Nome(4)).mid(1, 99), false},
+  };
+  for (const Caso& caso : casos) {
+    QFile arquivo(QDir(Pasta()).filePath(Nome(caso.linha)));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(caso.bytes);
+  }
+  // The temporary file of a run that died.
+  {
+    QFile morto(QDir(Pasta()).filePath(QStringLiteral(".") + Nome(0) + QStringLiteral(".99999999.queltra-parcial")));
+    ASSERT_TRUE(morto.open(QIODevice::WriteOnly));
+    morto.write("<pela");
+  }
+  const Execucao execucao = Executar(QStringLiteral("exportar"), {QStringLiteral("--todas"), QStringLiteral("--pasta"), Pasta()});
+  EXPECT_EQ(execucao.status, 1);
+  EXPECT_EQ(execucao.saida.trimmed(), QStringLiteral("3 exportadas, 0 já existentes, 2 com erro"));
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.qual);
+    QFile arquivo(QDir(Pasta()).filePath(Nome(caso.linha)));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), caso.substituido ? Guardado(Nome(caso.linha)) : caso.bytes);
+    EXPECT_EQ(execucao.erros.contains(Nome(caso.linha) + QStringLiteral(": já existe com outro conteúdo")),
+              !caso.substituido)
+        << execucao.erros.toStdString();
+  }
+  EXPECT_EQ(QDir(Pasta()).entryList(QDir::Files | QDir::Hidden, QDir::Name), Nomes({0, 1, 2, 3, 4}));
+}
+
+// A zip that does not fit, with entries or without: nothing under its name, and why.
+TEST_F(ExportarDoArquivo, AZipOnAFullDiskLeavesNothingAndSaysWhy) {
+  teste::DiscoPequeno disco(64 * 1024);
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  disco.Encher();
+  const QString zip = QString::fromStdString((disco.Pasta() / "notas.zip").string());
+  for (const QStringList& criterio : {QStringList{QStringLiteral("--todas")},
+                                      QStringList{QStringLiteral("--mes"), QStringLiteral("0101")}}) {
+    SCOPED_TRACE(criterio.join(QLatin1Char(' ')).toStdString());
+    const Execucao execucao = Executar(QStringLiteral("exportar"), criterio + QStringList{QStringLiteral("--zip"), zip});
+    EXPECT_EQ(execucao.status, 1);
+    EXPECT_TRUE(execucao.erros.contains(zip + QStringLiteral(": sem espaço no disco"))) << execucao.erros.toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(disco.Pasta().string())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("enchimento")});
+  }
+}
+
+// An empty file under the zip's name is what a failed run left, no one's archive: the
+// export makes the zip in its place.
+TEST_F(ExportarDoArquivo, AnEmptyFileUnderTheZipsNameIsReplaced) {
+  const QString zip = saida_.filePath(QStringLiteral("notas.zip"));
+  {
+    QFile vazio(zip);
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+  }
+  const Execucao execucao =
+      Executar(QStringLiteral("exportar"), {QStringLiteral("--mes"), QStringLiteral("2107"), QStringLiteral("--zip"), zip});
+  EXPECT_EQ(execucao.status, 0) << execucao.erros.toStdString();
+  EXPECT_EQ(execucao.saida.trimmed(), QStringLiteral("1 exportadas, 0 já existentes, 0 com erro"));
+  QFile arquivo(zip);
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(arquivo.read(4), QByteArray("PK\x03\x04"));
 }
 
 TEST_F(ExportarDoArquivo, UsageErrorsWriteNothing) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "nfe/base/gravacao_arquivo.h"
 #include "nfe/base/plataforma.h"
 
 namespace danfe::motor {
@@ -24,7 +25,7 @@ QStringList Conteudo(const QTemporaryDir& pasta) {
 }
 
 QString Temporario(const QString& final) {
-  return QString::fromStdString(nfe::TextoDoCaminho(FileBatch::TemporaryPath(final.toStdString())));
+  return QString::fromStdString(nfe::TextoDoCaminho(nfe::CaminhoTemporario(final.toStdString())));
 }
 
 // Until the batch commits, a final name holds nothing new (an older file stays whole);
@@ -50,6 +51,19 @@ TEST(FileBatch, FilesReachTheirNamesTogetherWhenTheBatchCommits) {
   EXPECT_EQ(Ler(a), "new a");
   EXPECT_EQ(Ler(b), "new b");
   EXPECT_EQ(Conteudo(pasta), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b ç.pdf")}));
+}
+
+// The same file twice in one batch (one invoice given twice): one file, with the later
+// bytes, and nothing to report.
+TEST(FileBatch, TheSameFileTwiceIsOneFileWithTheLaterBytes) {
+  QTemporaryDir pasta;
+  const QString a = pasta.filePath(QStringLiteral("a.pdf"));
+  FileBatch lote(std::chrono::hours(1));
+  lote.Write(a, "primeiro");
+  lote.Write(a, "segundo");
+  EXPECT_NO_THROW(lote.Commit());
+  EXPECT_EQ(Ler(a), "segundo");
+  EXPECT_EQ(Conteudo(pasta), QStringList{QStringLiteral("a.pdf")});
 }
 
 // A long batch does not keep its files away for long: past commitEvery, the next write

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <string>
 
 #include "danfe/motor/preparation.h"
 #include "danfe/motor/motor_teste.h"
+#include "nfe/base/disco_pequeno.h"
 
 namespace danfe::motor {
 namespace {
@@ -100,6 +104,39 @@ TEST(Visualizacao, PreviewDialogShowsEveryPreparedPage) {
   EXPECT_NEAR(geometria.width(), esperada.width(), 4);
   EXPECT_NEAR(geometria.top(), esperada.top(), 4);
   EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+}
+
+// A printer the print dialog set to print into a PDF file: the file is whole, or, on a
+// full disk, not there at all, and the error names it.
+TEST(ImpressaoEmArquivo, ThePdfFileIsWholeOrNotThereAndAFullDiskIsSaid) {
+  ::teste::DiscoPequeno disco(64 * 1024);
+  if (!disco.Montado()) GTEST_SKIP() << disco.Motivo();
+  Report relatorio;
+  relatorio.AddBand(BandKind::PageHeader, 40).Add<Label>(QRectF(0, 0, 300, 16), QStringLiteral("DANFE em arquivo"));
+  Report* const relatorios[] = {&relatorio};
+  const PreparedDocument documento = Prepare(relatorios);
+  const QString arquivo = QString::fromStdString((disco.Pasta() / "danfe.pdf").string());
+  QPrinter impressora(QPrinter::HighResolution);
+  impressora.setOutputFormat(QPrinter::PdfFormat);
+  impressora.setOutputFileName(arquivo);
+
+  ASSERT_TRUE(PrintTo(documento, impressora));
+  QFile pdf(arquivo);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-") && bytes.endsWith("%%EOF\n"));
+  pdf.close();
+  ASSERT_TRUE(QFile::remove(arquivo));
+
+  disco.Encher();
+  try {
+    PrintTo(documento, impressora);
+    ADD_FAILURE() << "a PDF was printed into a full disk";
+  } catch (const std::runtime_error& erro) {
+    EXPECT_EQ(std::string(erro.what()), arquivo.toStdString() + ": sem espaço no disco");
+  }
+  EXPECT_EQ(QDir(QString::fromStdString(disco.Pasta().string())).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("enchimento")});
 }
 
 TEST(Visualizacao, OpensAtTheScreensHeightAsWideAsAPageNeeds) {
