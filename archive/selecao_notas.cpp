@@ -16,8 +16,17 @@ QString Escapado(const QString& texto) {
   return escapado;
 }
 
-// As archive/busca.cpp's pattern: keys hold upper-case letters only.
-QString PadraoDaGrade(const QString& texto) {
+// The grid's search text as a LIKE pattern over Chave and NumNota's decimal text. The
+// backslash escapes the next character in LIKE; doubling it leaves '%' and '_' as
+// wildcards and makes a typed backslash match itself. Keys hold upper-case letters
+// only and Chave compares bytes (its index stays a binary one), so the text is
+// raised: "pc3d" finds the keys of issuer PC3D..., as the window's upper-case field
+// does. Nothing for a text with a character outside ASCII, which neither column can
+// hold, looked at before raising it ("ı" would become "I").
+std::optional<QString> PadraoDaGrade(const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() > 0x7F) return std::nullopt;
+  }
   QString padrao = texto.toUpper();
   padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   return QLatin1Char('%') + padrao + QLatin1Char('%');
@@ -77,8 +86,14 @@ CondicaoSQL MontarCondicao(const SelecaoNotas& s, const NomesDaSelecao& nomes) {
     c.sql += QLatin1Char(')');
   }
   if (s.texto) {
-    c.sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
-    c.valores << PadraoDaGrade(*s.texto) << PadraoDaGrade(*s.texto);
+    if (const std::optional<QString> padrao = PadraoDaGrade(*s.texto)) {
+      c.sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
+      c.valores << *padrao << *padrao;
+    } else {
+      // No row matches it, and the server would not say so: comparing the ASCII
+      // column with a text it cannot hold is an error ("Illegal mix of collations").
+      c.sql += QStringLiteral(" AND FALSE");
+    }
   }
   if (s.anoMes) {
     c.sql += QStringLiteral(" AND AnoMes = ?");
