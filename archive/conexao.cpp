@@ -42,7 +42,7 @@ constexpr const char* kSemFiltroDeLinhas = "SET SESSION optimizer_switch = 'rowi
 // from file names: ASCII makes the search index a quarter of its utf8mb4 size. The
 // live search walks that index alone, in the grid's order from the last row shown:
 // a page costs the rows it passes, never the whole table (a page of a text every row
-// holds read all million entries, 0.15 s, when the index began with Chave).
+// holds read all million entries, 0.14 s, when the index began with Chave).
 constexpr const char* kCriarTabela =
     "CREATE TABLE IF NOT EXISTS CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
     "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), AnoMes INT(4), "

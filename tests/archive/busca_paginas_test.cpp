@@ -1,11 +1,13 @@
-// Searches that every row matches, read to their end a page at a time as buscar,
-// danfe --busca and the grid read them: each page after the last row shown reads
-// about its own rows at the server, never the table, so the last page costs what the
-// first does. Rows sharing one number (numbers repeat across issuers) and rows
-// without one (written by other programs) are where a page most easily starts over.
-// The work is counted by the session's Handler_read_* counters, not by a clock.
+// Searches that every row matches, read to their end a page at a time as the grid
+// reads them (and buscar, danfe --busca and verificar --busca, by the same queries):
+// each page after the last row shown reads about its own rows at the server, never
+// the table, so the last page costs what the first does. Rows sharing one number
+// (numbers repeat across issuers) and rows without one (written by other programs)
+// are where a page most easily starts over. The work is counted by the session's
+// Handler_read_* counters, not by a clock.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QVariant>
 #include <optional>
@@ -74,54 +76,28 @@ class BuscaPaginasTest : public ::testing::Test {
 teste::BancoTeste* BuscaPaginasTest::banco_ = nullptr;
 
 TEST_F(BuscaPaginasTest, EveryPageOfASearchAllRowsMatchReadsAboutItsOwnRows) {
-  using Leitor = PaginaGrade (*)(const std::optional<PosicaoGrade>&);
+  SelecaoNotas data, documento, nome, nomes, valor;
+  data.de = QDate(2020, 1, 1);
+  documento.emitente = QStringLiteral("34128745");
+  nome.emitente = QStringLiteral("comercio");
+  nomes.destinatario = QStringLiteral("cliente");
+  valor.valorMin = QStringLiteral("0");
   const struct {
     const char* nome;
-    Leitor ler;
+    Filtro texto;
+    SelecaoNotas criterios;
     // A search by part of a name reads the names that hold it and counts up to 20 000
     // rows of theirs on every page to choose its road: a cost of its own, the same on
     // each page, which only a table of millions would dwarf.
-    bool custoFixo = false;
+    bool custoFixo;
   } casos[] = {
-      {"the grid, no text",
-       [](const std::optional<PosicaoGrade>& apos) { return LerPagina(Db(), std::nullopt, apos, kTamanho); }},
-      {"a text every key holds",
-       [](const std::optional<PosicaoGrade>& apos) {
-         return LerPagina(Db(), QStringLiteral("35"), apos, kTamanho);
-       }},
-      {"text and date",
-       [](const std::optional<PosicaoGrade>& apos) {
-         SelecaoNotas selecao;
-         selecao.texto = QStringLiteral("35");
-         selecao.de = QDate(2020, 1, 1);
-         return LerPaginaSelecao(Db(), selecao, apos, kTamanho);
-       }},
-      {"issuer by the start of its document",
-       [](const std::optional<PosicaoGrade>& apos) {
-         SelecaoNotas selecao;
-         selecao.emitente = QStringLiteral("34128745");
-         return LerPaginaSelecao(Db(), selecao, apos, kTamanho);
-       }},
-      {"issuer by a name every row holds",
-       [](const std::optional<PosicaoGrade>& apos) {
-         SelecaoNotas selecao;
-         selecao.emitente = QStringLiteral("comercio");
-         return LerPaginaSelecao(Db(), selecao, apos, kTamanho);
-       },
-       true},
-      {"recipient by a name of too many names for a list",
-       [](const std::optional<PosicaoGrade>& apos) {
-         SelecaoNotas selecao;
-         selecao.destinatario = QStringLiteral("cliente");
-         return LerPaginaSelecao(Db(), selecao, apos, kTamanho);
-       },
-       true},
-      {"total from zero",
-       [](const std::optional<PosicaoGrade>& apos) {
-         SelecaoNotas selecao;
-         selecao.valorMin = QStringLiteral("0");
-         return LerPaginaSelecao(Db(), selecao, apos, kTamanho);
-       }},
+      {"the grid, no text", std::nullopt, {}, false},
+      {"a text every key holds", QStringLiteral("35"), {}, false},
+      {"text and date", QStringLiteral("35"), data, false},
+      {"issuer by the start of its document", std::nullopt, documento, false},
+      {"issuer by a name every row holds", std::nullopt, nome, true},
+      {"recipient by a name of too many names for a list", std::nullopt, nomes, true},
+      {"total from zero", std::nullopt, valor, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -131,7 +107,7 @@ TEST_F(BuscaPaginasTest, EveryPageOfASearchAllRowsMatchReadsAboutItsOwnRows) {
     int paginaMaisLida = 0;
     for (int pagina = 0; pagina <= kLinhas / kTamanho; ++pagina) {
       const qlonglong antes = Leituras();
-      const PaginaGrade lida = caso.ler(apos);
+      const PaginaGrade lida = LerPaginaGrade(Db(), caso.texto, caso.criterios, apos, kTamanho);
       const qlonglong leituras = Leituras() - antes;
       if (primeira < 0) primeira = leituras;
       if (leituras > maisLida) {
