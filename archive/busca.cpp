@@ -218,6 +218,27 @@ void LerJanela(QSqlDatabase db, const SelecaoNotas& selecao, const std::optional
     LancarErro(consulta);
 }
 
+// True when fewer than a window's worth of rows follow `apos`, so a window read from
+// there saw them all: a short page it gave is the last one. Reads that much of the
+// NumNota index at most. Asked after the window: rows are never deleted, and a row
+// stored in between can only make the answer false, which costs a read, not a row.
+bool JanelaAteOFim(QSqlDatabase db, const std::optional<PosicaoGrade>& apos) {
+  CondicaoSQL posicao;
+  AcrescentarPosicao(apos, posicao);
+  QSqlQuery consulta(db);
+  consulta.setForwardOnly(true);
+  if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM CadXML WHERE 1 = 1%1 "
+                                       "ORDER BY NumNota, CodXML LIMIT %2) janela")
+                            .arg(posicao.sql)
+                            .arg(kJanelaDeNomes)))
+    LancarErro(consulta);
+  for (const QVariant& valor : posicao.valores) consulta.addBindValue(valor);
+  if (!consulta.exec()) LancarErro(consulta);
+  const qlonglong linhas = consulta.next() ? consulta.value(0).toLongLong() : kJanelaDeNomes;
+  ConferirLeitura(consulta);
+  return linhas < kJanelaDeNomes;
+}
+
 // A page of a search by part of a name, from CadNome: the names that contain it are
 // few next to the rows, and so, mostly, are the rows that carry them: those are read
 // from the name's index. When they are many, the rows that follow `apos` in grid
@@ -240,16 +261,21 @@ void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
   QSqlQuery consulta(db);
   if (!PoucasLinhas(db, selecao, nomes)) {
     LerJanela(db, selecao, apos, tamanho, pagina);
-    // Only a full page is sure: a shorter one may have rows after the window.
-    if (!pagina.fim) return;
+    // A full page is sure, and so is a shorter one when the window reached the last
+    // row (the search's last page, which the name's index would read whole: 0.23 s
+    // on a million rows against 0.02 s for the others). Otherwise rows may follow
+    // the window.
+    if (!pagina.fim || JanelaAteOFim(db, apos)) return;
   }
 
   CondicaoSQL porIndice = MontarCondicao(selecao, nomes);
   AcrescentarPosicao(apos, porIndice);
-  if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota)"), porIndice.sql, limite),
+  // The search index is in grid order too: a text with a name walked it, reading each
+  // row the text matched (1.5 s on a million rows, against 0.18 s by the names).
+  if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota, Busca)"), porIndice.sql, limite),
                  porIndice.valores, tamanho, pagina))
     return;
-  // A table made by another program may lack the NumNota index.
+  // A table made by another program may lack the NumNota or the search index.
   if (ConexaoPerdida(consulta.lastError())) LancarErro(consulta);
   consulta = QSqlQuery(db);
   if (!LerSelecao(consulta, ConsultaPorIndices(QString(), porIndice.sql, limite), porIndice.valores, tamanho,

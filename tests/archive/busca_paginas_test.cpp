@@ -103,13 +103,15 @@ TEST_F(BuscaPaginasTest, EveryPageOfASearchAllRowsMatchReadsAboutItsOwnRows) {
     SCOPED_TRACE(caso.nome);
     std::optional<PosicaoGrade> apos;
     std::set<std::int64_t> vistas;
-    qlonglong primeira = -1, maisLida = 0;
+    qlonglong primeira = -1, maisLida = 0, penultima = 0, ultima = 0;
     int paginaMaisLida = 0;
     for (int pagina = 0; pagina <= kLinhas / kTamanho; ++pagina) {
       const qlonglong antes = Leituras();
       const PaginaGrade lida = LerPaginaGrade(Db(), caso.texto, caso.criterios, apos, kTamanho);
       const qlonglong leituras = Leituras() - antes;
       if (primeira < 0) primeira = leituras;
+      penultima = ultima;
+      ultima = leituras;
       if (leituras > maisLida) {
         maisLida = leituras;
         paginaMaisLida = pagina;
@@ -119,8 +121,11 @@ TEST_F(BuscaPaginasTest, EveryPageOfASearchAllRowsMatchReadsAboutItsOwnRows) {
       apos = PosicaoGrade{lida.linhas.back().numNota, lida.linhas.back().codXML};
     }
     EXPECT_EQ(vistas.size(), static_cast<std::size_t>(kLinhas));
-    // No page reads much more than the first, and none reads the table.
+    // No page reads much more than the first, and none reads the table; nor does the
+    // last, short one, where a search may take another road, read more than the one
+    // before it, whose fixed costs it shares.
     EXPECT_LE(maisLida, primeira + kLeiturasPorPagina) << "page " << paginaMaisLida;
+    EXPECT_LE(ultima, penultima + kLeiturasPorPagina);
     if (!caso.custoFixo) {
       EXPECT_LE(maisLida, kLeiturasPorPagina) << "page " << paginaMaisLida;
     }
