@@ -87,6 +87,7 @@ std::vector<CasoSelecao> CasosDeSelecao() {
       {"mes e destinatario", {s("--mes"), s("1808"), s("--destinatario"), s("LTDA")}, Nomes({0, 1, 3})},
       {"nada encontrado", {s("--emitente"), s("99999999")}, {}},
       {"busca com acento", {s("--busca"), s("é")}, {}},
+      {"uma chave com acento entre outras", {s("--chave"), s("é"), Chave(0)}, Nomes({0})},
       {"todas", {s("--todas")}, Nomes({0, 1, 2, 3, 4})},
   };
 }
