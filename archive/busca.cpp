@@ -11,17 +11,6 @@ namespace archive {
 
 namespace {
 
-// In a LIKE pattern the backslash escapes the next character; doubling it leaves
-// '%' and '_' as wildcards and makes a typed backslash match itself. Keys hold
-// upper-case letters only and Chave compares bytes (its index stays a binary one), so
-// the text is raised: "pc3d" finds the keys of issuer PC3D..., as the window's
-// upper-case field does.
-QString Padrao(const QString& texto) {
-  QString padrao = texto.toUpper();
-  padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  return QLatin1Char('%') + padrao + QLatin1Char('%');
-}
-
 // The grid's columns, the first six of the query: CodXML, Chave, UF, AnoMes, CNPJ, NumNota.
 LinhaGrade LinhaDaGrade(const QSqlQuery& consulta) {
   LinhaGrade linha;
@@ -34,19 +23,24 @@ LinhaGrade LinhaDaGrade(const QSqlQuery& consulta) {
   return linha;
 }
 
-QString MontarConsulta(bool comFiltro, const std::optional<PosicaoGrade>& apos, int limite,
-                       bool forcarIndice) {
-  QString condicoes;
-  if (comFiltro) condicoes += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
-  // Keyset paging: the next page starts after the last row shown, so reading page k
-  // costs the same as page 1, and rows stored meanwhile never shift or repeat rows.
-  if (apos) {
-    if (apos->numNota.isNull()) {
-      condicoes += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
-    } else {
-      condicoes += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
-    }
+// Keyset paging: the page after `apos` starts right after that row in grid order, so
+// reading page k costs the same as page 1, and rows stored meanwhile never shift or
+// repeat rows. Each side of the OR is one range of an index that begins with NumNota
+// (InnoDB appends CodXML to every index): a looser "NumNota >= ?" would start every
+// page at the first row of that number, and rows sharing one number (or none) would
+// be read again on every page after them.
+void AcrescentarPosicao(const std::optional<PosicaoGrade>& apos, CondicaoSQL& condicao) {
+  if (!apos) return;
+  if (apos->numNota.isNull()) {
+    condicao.sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
+    condicao.valores << static_cast<qlonglong>(apos->codXML);
+  } else {
+    condicao.sql += QStringLiteral(" AND ((NumNota = ? AND CodXML > ?) OR NumNota > ?)");
+    condicao.valores << apos->numNota << static_cast<qlonglong>(apos->codXML) << apos->numNota;
   }
+}
+
+QString MontarConsulta(bool comFiltro, const QString& condicoes, int limite, bool forcarIndice) {
   if (!comFiltro) {
     // The NumNota index gives the rows in grid order: a page reads a page of rows.
     return QStringLiteral(
@@ -56,9 +50,10 @@ QString MontarConsulta(bool comFiltro, const std::optional<PosicaoGrade>& apos, 
         .arg(limite);
   }
   // Walking the NumNota index would read every row, XML and all, when the text
-  // matches rarely (106 s on a million rows). Everything the matching and the order
-  // need is in the (Chave, NumNota) index instead: the page is chosen there, and only
-  // its rows are read whole.
+  // matches rarely (106 s on a million rows). The search index holds the key in grid
+  // order instead: the page is chosen there, reading from `apos` until it is full
+  // (the whole index at worst, for a text no row holds), and only its rows are read
+  // whole.
   return QStringLiteral(
              "SELECT c.CodXML, c.Chave, c.UF, c.AnoMes, c.CNPJ, c.NumNota FROM CadXML c "
              "JOIN (SELECT CodXML, NumNota FROM CadXML%1 WHERE 1 = 1%2 "
@@ -68,24 +63,10 @@ QString MontarConsulta(bool comFiltro, const std::optional<PosicaoGrade>& apos, 
       .arg(limite);
 }
 
-bool Executar(QSqlQuery& consulta, const QString& sql, const Filtro& filtro,
-              const std::optional<PosicaoGrade>& apos) {
+bool Executar(QSqlQuery& consulta, const QString& sql, const QVariantList& valores) {
   consulta.setForwardOnly(true);
   if (!consulta.prepare(sql)) return false;
-  if (filtro) {
-    const QString padrao = Padrao(*filtro);
-    consulta.addBindValue(padrao);
-    consulta.addBindValue(padrao);
-  }
-  if (apos) {
-    if (apos->numNota.isNull()) {
-      consulta.addBindValue(static_cast<qlonglong>(apos->codXML));
-    } else {
-      consulta.addBindValue(apos->numNota);
-      consulta.addBindValue(apos->numNota);
-      consulta.addBindValue(static_cast<qlonglong>(apos->codXML));
-    }
-  }
+  for (const QVariant& valor : valores) consulta.addBindValue(valor);
   return consulta.exec();
 }
 
@@ -97,15 +78,19 @@ PaginaGrade LerPagina(QSqlDatabase db, const Filtro& filtro,
   // One row more than asked tells whether another page follows.
   const int limite = tamanho + 1;
   PaginaGrade pagina;
+  SelecaoNotas selecao;
+  selecao.texto = filtro;
+  CondicaoSQL condicao = MontarCondicao(selecao);
+  AcrescentarPosicao(apos, condicao);
   ExecutarRepetivel(db, [&](QSqlDatabase conexao) {
     pagina = {};
     QSqlQuery consulta(conexao);
-    bool ok = Executar(consulta, MontarConsulta(filtro.has_value(), apos, limite, true), filtro,
-                       apos);
+    bool ok = Executar(consulta, MontarConsulta(filtro.has_value(), condicao.sql, limite, true),
+                       condicao.valores);
     if (!ok && filtro && !ConexaoPerdida(consulta.lastError())) {
       // A table prepared by another program may lack the search index.
       consulta = QSqlQuery(conexao);
-      ok = Executar(consulta, MontarConsulta(true, apos, limite, false), filtro, apos);
+      ok = Executar(consulta, MontarConsulta(true, condicao.sql, limite, false), condicao.valores);
     }
     if (!ok) LancarErro(consulta);
 
@@ -136,18 +121,6 @@ constexpr const char* kColunasSelecao =
     "CodXML, Chave, UF, AnoMes, CNPJ, NumNota, EmitCNPJ, DestDoc, DhEmi, VNF";
 
 bool EhNome(const std::optional<QString>& texto) { return texto && !Documento(*texto); }
-
-// The keyset terms of the page after `apos`, appended to `condicao`.
-void AcrescentarPosicao(const std::optional<PosicaoGrade>& apos, CondicaoSQL& condicao) {
-  if (!apos) return;
-  if (apos->numNota.isNull()) {
-    condicao.sql += QStringLiteral(" AND ((NumNota IS NULL AND CodXML > ?) OR NumNota IS NOT NULL)");
-    condicao.valores << static_cast<qlonglong>(apos->codXML);
-  } else {
-    condicao.sql += QStringLiteral(" AND NumNota >= ? AND (NumNota > ? OR CodXML > ?)");
-    condicao.valores << apos->numNota << apos->numNota << static_cast<qlonglong>(apos->codXML);
-  }
-}
 
 // Runs `sql` (selecting kColunasSelecao, at most tamanho + 1 rows) into `pagina`.
 // False, with the query's error left in `consulta`, when the server refused it.
@@ -245,6 +218,27 @@ void LerJanela(QSqlDatabase db, const SelecaoNotas& selecao, const std::optional
     LancarErro(consulta);
 }
 
+// True when fewer than a window's worth of rows follow `apos`, so a window read from
+// there saw them all: a short page it gave is the last one. Reads that much of the
+// NumNota index at most. Asked after the window: rows are never deleted, and a row
+// stored in between can only make the answer false, which costs a read, not a row.
+bool JanelaAteOFim(QSqlDatabase db, const std::optional<PosicaoGrade>& apos) {
+  CondicaoSQL posicao;
+  AcrescentarPosicao(apos, posicao);
+  QSqlQuery consulta(db);
+  consulta.setForwardOnly(true);
+  if (!consulta.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM CadXML WHERE 1 = 1%1 "
+                                       "ORDER BY NumNota, CodXML LIMIT %2) janela")
+                            .arg(posicao.sql)
+                            .arg(kJanelaDeNomes)))
+    LancarErro(consulta);
+  for (const QVariant& valor : posicao.valores) consulta.addBindValue(valor);
+  if (!consulta.exec()) LancarErro(consulta);
+  const qlonglong linhas = consulta.next() ? consulta.value(0).toLongLong() : kJanelaDeNomes;
+  ConferirLeitura(consulta);
+  return linhas < kJanelaDeNomes;
+}
+
 // A page of a search by part of a name, from CadNome: the names that contain it are
 // few next to the rows, and so, mostly, are the rows that carry them: those are read
 // from the name's index. When they are many, the rows that follow `apos` in grid
@@ -267,16 +261,21 @@ void LerPaginaPorNomes(QSqlDatabase db, const SelecaoNotas& selecao,
   QSqlQuery consulta(db);
   if (!PoucasLinhas(db, selecao, nomes)) {
     LerJanela(db, selecao, apos, tamanho, pagina);
-    // Only a full page is sure: a shorter one may have rows after the window.
-    if (!pagina.fim) return;
+    // A full page is sure, and so is a shorter one when the window reached the last
+    // row (the search's last page, which the name's index would read whole: 0.23 s
+    // on a million rows against 0.02 s for the others). Otherwise rows may follow
+    // the window.
+    if (!pagina.fim || JanelaAteOFim(db, apos)) return;
   }
 
   CondicaoSQL porIndice = MontarCondicao(selecao, nomes);
   AcrescentarPosicao(apos, porIndice);
-  if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota)"), porIndice.sql, limite),
+  // The search index is in grid order too: a text with a name walked it, reading each
+  // row the text matched (1.5 s on a million rows, against 0.18 s by the names).
+  if (LerSelecao(consulta, ConsultaPorIndices(QStringLiteral(" IGNORE INDEX (NumNota, Busca)"), porIndice.sql, limite),
                  porIndice.valores, tamanho, pagina))
     return;
-  // A table made by another program may lack the NumNota index.
+  // A table made by another program may lack the NumNota or the search index.
   if (ConexaoPerdida(consulta.lastError())) LancarErro(consulta);
   consulta = QSqlQuery(db);
   if (!LerSelecao(consulta, ConsultaPorIndices(QString(), porIndice.sql, limite), porIndice.valores, tamanho,

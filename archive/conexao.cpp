@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <map>
@@ -26,17 +27,28 @@ constexpr const char* kModoSQL =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION,"
     "ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE'";
 
+// A search by issuer, date or total reads its page in the grid's order from the last
+// row shown, or by the criterion's own index when that is narrower. MariaDB (10.4 on)
+// may instead walk the grid's order behind a "rowid filter" built from the
+// criterion's index, which reads every row the criterion holds, on every page: a
+// criterion every row meets (one company's own CNPJ) then costs a page the whole
+// table. Servers without that filter (MySQL, older MariaDB) refuse the flag, error
+// 1231, and need nothing.
+constexpr const char* kSemFiltroDeLinhas = "SET SESSION optimizer_switch = 'rowid_filter=off'";
+
 // LONGBLOB because invoices with many items pass the 64 KiB of a BLOB; InnoDB so a
 // crash never leaves a half-written table; the unique key lets two desks import the
 // same folder at once and still store each key once. Keys and CNPJs are digits cut
-// from file names: ASCII makes the (Chave, NumNota) index a quarter of its utf8mb4
-// size, and the live search scans that index alone (0.3 s for a million rows).
+// from file names: ASCII makes the search index a quarter of its utf8mb4 size. The
+// live search walks that index alone, in the grid's order from the last row shown:
+// a page costs the rows it passes, never the whole table (a page of a text every row
+// holds read all million entries, 0.14 s, when the index began with Chave).
 constexpr const char* kCriarTabela =
     "CREATE TABLE IF NOT EXISTS CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, "
     "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin, UF INT(2), AnoMes INT(4), "
     "CNPJ VARCHAR(20) CHARACTER SET ascii, NumNota INT, "
     "PRIMARY KEY (CodXML), UNIQUE KEY Chave (Chave), KEY NumNota (NumNota), "
-    "KEY Busca (Chave, NumNota)) "
+    "KEY Busca (NumNota, CodXML, Chave)) "
     "ENGINE = InnoDB ROW_FORMAT = DEFAULT";
 
 void Executar(QSqlQuery& consulta, const QString& sql) {
@@ -115,8 +127,10 @@ std::string Conectar(QSqlDatabase& db, const ConfiguracaoBanco& config,
     if (db.open()) {
       db.setPassword(QString());
       QSqlQuery modo(db);
-      if (!modo.exec(QString::fromLatin1(kModoSQL)) ||
-          (parada && !modo.exec(QStringLiteral("SELECT CONNECTION_ID()")))) {
+      const bool semFiltro = modo.exec(QString::fromLatin1(kModoSQL)) &&
+                             (modo.exec(QString::fromLatin1(kSemFiltroDeLinhas)) ||
+                              modo.lastError().nativeErrorCode() == QLatin1String("1231"));
+      if (!semFiltro || (parada && !modo.exec(QStringLiteral("SELECT CONNECTION_ID()")))) {
         detalhe = modo.lastError().text().toStdString();
         modo = QSqlQuery();
         db.close();
@@ -161,7 +175,8 @@ struct IndicesChave {
   bool unica = false;      // a UNIQUE index on Chave alone: no key can be stored twice
   bool comChave = false;   // some index starts with Chave, so counting keys is cheap
   bool nomeChave = false;  // an index is named Chave (a plain one, unless `unica`)
-  bool busca = false;      // the search index (Chave, NumNota)
+  bool busca = false;      // the search index: Busca (NumNota, CodXML, Chave)
+  bool buscaAntiga = false;  // an index named Busca on other columns (earlier versions')
 };
 
 IndicesChave LerIndices(QSqlDatabase db) {
@@ -171,11 +186,14 @@ IndicesChave LerIndices(QSqlDatabase db) {
     bool comecaPorChave = false;
     bool unico = false;
     int colunas = 0;
+    QStringList nomesColunas;  // in the index's order
   };
   std::map<QString, Indice> indices;
   while (consulta.next()) {
     Indice& indice = indices[consulta.value(QStringLiteral("Key_name")).toString()];
     ++indice.colunas;
+    // SHOW INDEX lists the columns in Seq_in_index order.
+    indice.nomesColunas << consulta.value(QStringLiteral("Column_name")).toString().toLower();
     if (consulta.value(QStringLiteral("Seq_in_index")).toInt() == 1) {
       indice.comecaPorChave = consulta.value(QStringLiteral("Column_name"))
                                   .toString()
@@ -189,7 +207,11 @@ IndicesChave LerIndices(QSqlDatabase db) {
     resultado.comChave = resultado.comChave || indice.comecaPorChave;
     resultado.unica = resultado.unica || (indice.comecaPorChave && indice.unico && indice.colunas == 1);
     resultado.nomeChave = resultado.nomeChave || nome.compare(QLatin1String("Chave"), Qt::CaseInsensitive) == 0;
-    resultado.busca = resultado.busca || nome == QLatin1String("Busca");
+    if (nome == QLatin1String("Busca")) {
+      const bool emOrdem = indice.nomesColunas.join(QLatin1Char(',')) == QLatin1String("numnota,codxml,chave");
+      resultado.busca = emOrdem;
+      resultado.buscaAntiga = !emOrdem;
+    }
   }
   return resultado;
 }
@@ -277,6 +299,7 @@ EstadoTabela VerificarTabela(QSqlDatabase db) {
   estado.alargarArqXML = ArqXMLEstreito(db);
   const IndicesChave indices = LerIndices(db);
   estado.criarBusca = !indices.busca;
+  estado.refazerBusca = indices.buscaAntiga;
   // A plain key where the keys are distinct is a unique key that was never made (a
   // migration cut short): counting them costs a scan of that index.
   estado.indexarChave = !indices.unica && (!indices.comChave || ChavesDistintas(db));
@@ -294,9 +317,12 @@ void PrepararTabela(QSqlDatabase db, const OpcoesPreenchimento& preenchimento) {
   if (estado.alargarArqXML) {
     Executar(consulta, QStringLiteral("ALTER TABLE CadXML MODIFY ArqXML LONGBLOB"));
   }
-  // The live search reads this index instead of the rows (which hold the XML).
+  // The live search reads this index instead of the rows (which hold the XML). The
+  // (Chave, NumNota) one of earlier versions gives way in the same step.
   if (estado.criarBusca) {
-    Executar(consulta, QStringLiteral("ALTER TABLE CadXML ADD KEY Busca (Chave, NumNota)"));
+    Executar(consulta, estado.refazerBusca
+                           ? QStringLiteral("ALTER TABLE CadXML DROP KEY Busca, ADD KEY Busca (NumNota, CodXML, Chave)")
+                           : QStringLiteral("ALTER TABLE CadXML ADD KEY Busca (NumNota, CodXML, Chave)"));
   }
   if (estado.indexarChave) IndexarChave(db);
   if (estado.colunasNota) AdicionarColunasNota(db);

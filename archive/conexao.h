@@ -71,7 +71,8 @@ void ReabrirConexao(QSqlDatabase db);
 // rewrites or indexes every row (minutes on a large archive).
 struct EstadoTabela {
   bool alargarArqXML = false;  // ArqXML narrower than LONGBLOB
-  bool criarBusca = false;     // no (Chave, NumNota) index
+  bool criarBusca = false;     // no search index in the grid's order (NumNota, CodXML, Chave)
+  bool refazerBusca = false;   // ... but one of an earlier version under its name
   bool indexarChave = false;   // no unique key on Chave, and none or the keys are distinct
   bool colunasNota = false;    // no issuer, recipient, date or total columns (or indexes)
   bool preencherColunas = false;  // rows whose issuer, recipient, date and total are unread

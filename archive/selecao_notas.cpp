@@ -1,6 +1,7 @@
 #include "archive/selecao_notas.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace archive {
 
@@ -16,8 +17,25 @@ QString Escapado(const QString& texto) {
   return escapado;
 }
 
-// As archive/busca.cpp's pattern: keys hold upper-case letters only.
-QString PadraoDaGrade(const QString& texto) {
+// Keys, numbers and Chave's ASCII column hold nothing else; comparing that column with
+// any other character is an error at the server ("Illegal mix of collations"), not a
+// row that fails to match.
+bool SoASCII(const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() > 0x7F) return false;
+  }
+  return true;
+}
+
+// The grid's search text as a LIKE pattern over Chave and NumNota's decimal text. The
+// backslash escapes the next character in LIKE; doubling it leaves '%' and '_' as
+// wildcards and makes a typed backslash match itself. Keys hold upper-case letters
+// only and Chave compares bytes (its index stays a binary one), so the text is
+// raised: "pc3d" finds the keys of issuer PC3D..., as the window's upper-case field
+// does. Nothing for a text with a character outside ASCII, which neither column can
+// hold, looked at before raising it ("ı" would become "I").
+std::optional<QString> PadraoDaGrade(const QString& texto) {
+  if (!SoASCII(texto)) return std::nullopt;
   QString padrao = texto.toUpper();
   padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   return QLatin1Char('%') + padrao + QLatin1Char('%');
@@ -69,16 +87,25 @@ std::optional<QString> Documento(const QString& texto) {
 CondicaoSQL MontarCondicao(const SelecaoNotas& s, const NomesDaSelecao& nomes) {
   CondicaoSQL c;
   if (!s.chaves.empty()) {
-    c.sql += QStringLiteral(" AND Chave IN (");
-    for (std::size_t i = 0; i < s.chaves.size(); ++i) {
-      c.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-      c.valores << s.chaves[i].toUpper();
+    // A key outside ASCII is none stored: it selects nothing.
+    QStringList chaves;
+    for (const QString& chave : s.chaves) {
+      if (SoASCII(chave)) chaves << chave.toUpper();
     }
-    c.sql += QLatin1Char(')');
+    c.sql += chaves.isEmpty() ? QStringLiteral(" AND FALSE") : QStringLiteral(" AND Chave IN (");
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
+      c.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+      c.valores << chaves[i];
+    }
+    if (!chaves.isEmpty()) c.sql += QLatin1Char(')');
   }
   if (s.texto) {
-    c.sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
-    c.valores << PadraoDaGrade(*s.texto) << PadraoDaGrade(*s.texto);
+    if (const std::optional<QString> padrao = PadraoDaGrade(*s.texto)) {
+      c.sql += QStringLiteral(" AND (Chave LIKE ? OR NumNota LIKE ?)");
+      c.valores << *padrao << *padrao;
+    } else {
+      c.sql += QStringLiteral(" AND FALSE");
+    }
   }
   if (s.anoMes) {
     c.sql += QStringLiteral(" AND AnoMes = ?");

@@ -10,10 +10,17 @@ recipients' names that a search by part of a name reads first, is filled by CadX
 triggers as LOAD DATA stores them. Names that most rows carry, that a few carry, and
 that match thousands of parties are each timed, alone and with the other criteria.
 
+Then searches that every row matches are read to their end, as `buscar` reads them a
+thousand rows a page: each page is timed by the arrival of its last line on the
+command's output (it flushes each page), so the first page (start and connection
+included), the second and the last come from one run. A page costs its own rows, so
+the last should take no longer than the first.
+
 usage: grade_milhao.py QUELTRA_CLI [N] [SEARCH_TEXT]
 Needs QUELTRA_DB_HOST, QUELTRA_DB_PORT, QUELTRA_DB_USER, QUELTRA_DB_PASSWORD.
 """
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -57,6 +64,26 @@ def main():
             if p.returncode != 0:
                 sys.exit("buscar failed: " + p.stderr)
             return tempo, p.stdout.count("\n")
+
+        def paginas(args, pagina=1000):
+            """Reads every page of `buscar args`; the seconds each page of `pagina` lines took."""
+            inicio = time.monotonic()
+            p = subprocess.Popen([cli, "buscar"] + args, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, bufsize=0)
+            linhas, marcas = 0, [inicio]
+            while True:
+                bloco = p.stdout.read(65536)
+                if not bloco:
+                    break
+                linhas += bloco.count(b"\n")
+                while linhas >= pagina * len(marcas):
+                    marcas.append(time.monotonic())
+            erro = p.stderr.read()
+            if p.wait() != 0:
+                sys.exit("buscar failed: " + erro.decode(errors="replace"))
+            if linhas % pagina:
+                marcas.append(time.monotonic())
+            return linhas, [b - a for a, b in zip(marcas, marcas[1:])]
 
         mariadb(["-e", "DROP DATABASE IF EXISTS %s; CREATE DATABASE %s" % (banco, banco)])
         buscar(["--todas", "--pagina", "1"])  # the archive layer creates the table
@@ -126,6 +153,24 @@ def main():
             melhor = min(t for t, _ in tempos)
             print("%-40s %6.3f s %8d  %s"
                   % (nome, melhor, tempos[0][1], ", ".join("%.3f" % t for t, _ in tempos)))
+        # Every key is of state 35, every issuer's CNPJ starts 34128745, every name holds
+        # COMERCIO and SILVA.
+        todas = [
+            ("busca '35'", ["35"]),
+            ("grade (--todas)", ["--todas"]),
+            ("texto + de", ["35", "--de", "2000-01-01"]),
+            ("emitente início do CNPJ de todos", ["--emitente", "34128745"]),
+            ("valor desde zero", ["--valor-min", "0"]),
+            ("emitente nome de todos", ["--emitente", "comercio"]),
+            ("destinatário nome de todos", ["--destinatario", "silva"]),
+        ]
+        print("\n%-40s %8s %8s %8s %8s %8s %8s %8s %7s" % ("todas as páginas (1 000 linhas)", "linhas", "total",
+                                                         "1ª", "2ª", "mediana", "última", "máxima", "últ/1ª"))
+        for nome, args in todas:
+            linhas, tempos = paginas(args)
+            print("%-40s %8d %6.1f s %6.3f s %6.3f s %6.3f s %6.3f s %6.3f s %7.2f"
+                  % (nome, linhas, sum(tempos), tempos[0], tempos[1] if len(tempos) > 1 else 0,
+                     statistics.median(tempos), tempos[-1], max(tempos), tempos[-1] / tempos[0]))
         mariadb(["-e", "DROP DATABASE IF EXISTS %s" % banco])
 
 

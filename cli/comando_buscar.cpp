@@ -84,6 +84,8 @@ int ComandoBuscar(int argc, char** argv) {
         }
         std::fputc('\n', stdout);
       }
+      // Each page reaches a reader as soon as it is read, not when a buffer fills.
+      std::fflush(stdout);
       escritas += static_cast<long>(pagina.linhas.size());
       if (pagina.fim || pagina.linhas.empty() || (limite > 0 && escritas >= limite)) break;
       apos = archive::PosicaoGrade{pagina.linhas.back().numNota, pagina.linhas.back().codXML};

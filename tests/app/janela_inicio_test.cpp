@@ -245,7 +245,7 @@ TEST_P(MigracaoJanela, IsShownAndClosingTheWindowStopsItAtOnceForTheNextStart) {
                   indices.value("Column_name").toString() + ":" +
                   indices.value("Non_unique").toString());
   }
-  EXPECT_TRUE(chaves.contains("Busca:Chave:1")) << chaves.join(' ').toStdString();
+  EXPECT_TRUE(chaves.contains("Busca:NumNota:1")) << chaves.join(' ').toStdString();
   EXPECT_TRUE(chaves.contains("Chave:Chave:0")) << chaves.join(' ').toStdString();
   EXPECT_FALSE(seguinte->findChild<QLabel*>("lblSituacao")->isVisible());
   EXPECT_EQ(seguinte->findChild<QProgressBar*>("Gauge1")->maximum(), 100);

@@ -85,6 +85,11 @@ TEST_F(BuscaTest, MatchesKeyOrNumberTextWithWildcardsOrderedByNumber) {
       {"1_2", {"1_2", "1%2", "132"}},  // '_' is any one character
       {"1%2", {"1_2", "1%2", "132", "351603A'B", "99"}},
       {"zz", {}},
+      // Characters no key or number holds find nothing, without an error from the
+      // ASCII key column.
+      {"é", {}},
+      {"35é", {}},
+      {"€%", {}},
       {"", {"no-number", "1_2", "1%2", "132", "35X\\Y", "88", "351603A'B", "99"}},
   };
   for (const Caso& caso : casos) {

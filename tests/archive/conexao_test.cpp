@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -47,11 +48,20 @@ class ConexaoTest : public ::testing::Test {
     return -1;
   }
 
-  // Non_unique of the index named Chave, or -1 when none (the search index also
-  // starts with Chave).
+  // Non_unique of the index named Chave, or -1 when none (an earlier version's search
+  // index also starts with Chave).
   static int IndiceChaveUnica() {
     QSqlQuery consulta = Executar(Db(), QStringLiteral("SHOW INDEX FROM CadXML WHERE Key_name = 'Chave'"));
     return consulta.next() ? consulta.value("Non_unique").toInt() : -1;
+  }
+
+  // The columns of the index `nome`, in its order; none when there is no such index.
+  static QStringList ColunasDoIndice(const char* nome) {
+    QSqlQuery consulta =
+        Executar(Db(), QStringLiteral("SHOW INDEX FROM CadXML WHERE Key_name = '%1'").arg(QLatin1String(nome)));
+    QStringList colunas;
+    while (consulta.next()) colunas << consulta.value("Column_name").toString();
+    return colunas;
   }
 
   static constexpr const char* kNome = "conexao_test";
@@ -143,6 +153,20 @@ TEST_F(ConexaoTest, AnExistingTableKeepsItsRowsWhenPreparedAgain) {
   EXPECT_EQ(Escalar(Db(), "SELECT SUM(NumNota) FROM CadXML"), 15);
 }
 
+// Earlier versions' search index began with Chave, and a page of a text most rows
+// hold read all of it: it is rebuilt in the grid's order, its rows kept.
+TEST_F(ConexaoTest, AnEarlierSearchIndexIsRebuiltInTheGridsOrder) {
+  PrepararTabela(Db());
+  EXPECT_EQ(ColunasDoIndice("Busca"), (QStringList{"NumNota", "CodXML", "Chave"}));
+  Executar(Db(), "INSERT INTO CadXML (Chave, NumNota) VALUES ('k1', 7), ('k2', 8)");
+  Executar(Db(), "ALTER TABLE CadXML DROP KEY Busca, ADD KEY Busca (Chave, NumNota)");
+  EXPECT_TRUE(VerificarTabela(Db()).MigracaoPendente());
+  PrepararTabela(Db());
+  EXPECT_EQ(ColunasDoIndice("Busca"), (QStringList{"NumNota", "CodXML", "Chave"}));
+  EXPECT_FALSE(VerificarTabela(Db()).MigracaoPendente());
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
+}
+
 // Tables made by the old statement: BLOB, MyISAM, no key on Chave.
 TEST_F(ConexaoTest, AnOldBlobTableIsWidenedAndGetsAKeyOnChave) {
   struct Caso {
@@ -179,8 +203,8 @@ TEST_F(ConexaoTest, AMigrationCutShortIsFinishedByTheNextStart) {
     const char* nome;
     const char* indices;
   } casos[] = {
-      {"only the search index", ", KEY Busca (Chave, NumNota)"},
-      {"a plain key on Chave", ", KEY Busca (Chave, NumNota), KEY Chave (Chave)"},
+      {"only the search index", ", KEY Busca (NumNota, CodXML, Chave)"},
+      {"a plain key on Chave", ", KEY Busca (NumNota, CodXML, Chave), KEY Chave (Chave)"},
       {"a plain key under another name", ", KEY ChaveAntiga (Chave)"},
   };
   for (const auto& caso : casos) {
@@ -206,7 +230,7 @@ TEST_F(ConexaoTest, AnInterruptedUniqueKeyIsRaisedNotReplacedByAPlainKey) {
   Executar(Db(),
            "CREATE TABLE CadXML (CodXML BIGINT AUTO_INCREMENT, ArqXML LONGBLOB, Chave "
            "VARCHAR(45), UF INT(2), AnoMes INT(4), CNPJ VARCHAR(20), NumNota INT, PRIMARY KEY "
-           "(CodXML), KEY Busca (Chave, NumNota)) ENGINE = InnoDB");
+           "(CodXML), KEY Busca (NumNota, CodXML, Chave)) ENGINE = InnoDB");
   Executar(Db(), "INSERT INTO CadXML (Chave) VALUES ('a'), ('b')");
   // Another session's lock keeps the change waiting, as a backup would.
   Executar(Db(), "LOCK TABLES CadXML READ");

@@ -413,7 +413,10 @@ TEST(MigracaoColunasMorta, KilledInTheMiddleOfABatchTheNextRunFillsEveryRowOnceA
   Executar(db, "DROP TABLE Modelos, Numeros");
   const qlonglong total = static_cast<qlonglong>(std::size(kNotas)) * (kCopias + 1);
   ASSERT_EQ(Escalar(db, "SELECT COUNT(*) FROM CadXML"), total);
+  // The columns and this version's search index made, only the fill is left: the
+  // row held below would keep any ALTER waiting.
   AdicionarColunasNota(db);
+  Executar(db, "ALTER TABLE CadXML DROP KEY Busca, ADD KEY Busca (NumNota, CodXML, Chave)");
   Executar(db, "CREATE TABLE Preenchimentos (CodXML BIGINT NOT NULL) ENGINE = InnoDB");
   Executar(db, "CREATE TRIGGER Preenchida AFTER UPDATE ON CadXML FOR EACH ROW "
                "INSERT INTO Preenchimentos (CodXML) VALUES (NEW.CodXML)");

@@ -87,6 +87,8 @@ std::vector<CasoSelecao> CasosDeSelecao() {
       {"emitente e data", {s("--emitente"), s("34128745"), s("--de"), s("2018-08-08")}, Nomes({3})},
       {"mes e destinatario", {s("--mes"), s("1808"), s("--destinatario"), s("LTDA")}, Nomes({0, 1, 3})},
       {"nada encontrado", {s("--emitente"), s("99999999")}, {}},
+      {"busca com acento", {s("--busca"), s("é")}, {}},
+      {"uma chave com acento entre outras", {s("--chave"), s("é"), Chave(0)}, Nomes({0})},
       {"todas", {s("--todas")}, Nomes({0, 1, 2, 3, 4})},
   };
 }
@@ -330,6 +332,7 @@ TEST_F(ExportarDoArquivo, SearchCriteriaCombineAndAddTheirColumns) {
       {"texto e data", {s("1687"), s("--de"), s("2018-08-16")}, {Chave(0), Chave(1)}},
       {"destinatario e valor", {s("--destinatario"), s("53232886000165"), s("--valor-max"), s("200")}, {Chave(3)}},
       {"pagina", {s("--de"), s("2018-01-01"), s("--pagina"), s("1")}, {Chave(0)}},
+      {"texto com acento e data", {s("é"), s("--de"), s("2018-01-01")}, {}},
   };
   for (const CasoSelecao& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -354,6 +357,11 @@ TEST_F(ExportarDoArquivo, SearchCriteriaCombineAndAddTheirColumns) {
   const Execucao hoje = Executar(QStringLiteral("buscar"), {Chave(4)});
   ASSERT_EQ(hoje.status, 0);
   EXPECT_EQ(hoje.saida.trimmed().split(QLatin1Char('\t')).size(), 6);
+  // A text outside the keys' alphabet finds nothing, and says nothing.
+  const Execucao acento = Executar(QStringLiteral("buscar"), {s("é")});
+  EXPECT_EQ(acento.status, 0) << acento.erros.toStdString();
+  EXPECT_EQ(acento.saida.toStdString(), "");
+  EXPECT_EQ(acento.erros.toStdString(), "");
   EXPECT_EQ(Executar(QStringLiteral("buscar"), {s("--valor-min"), s("1.234,5")}).status, 2);
 }
 
