@@ -9,6 +9,7 @@
 #include "nfe/base/plataforma.h"
 #include "nfe/xml/busca_texto.h"
 #include "nfe/xml/codificacao.h"
+#include "nfe/xml/forma_lida.h"
 #include "nfe/base/texto_para_numero.h"
 #include "nfe/base/erros.h"
 #include "nfe/modelo/tabelas_codigo.h"
@@ -81,7 +82,14 @@ bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes) {
   } else {
     DefinirTextoXML(texto);
   }
-  NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
+  // What a comment, a CDATA section or a character reference spells is read as the
+  // signature read it; an invoice without any is read as it is.
+  if (PrecisaFormaLida(texto)) {
+    const FormaLida forma = LerFormaLida(texto);
+    NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(forma.texto, true, DeclaraUTF8(texto)));
+  } else {
+    NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
+  }
   NFeR.LerNFe();
   return true;
 }

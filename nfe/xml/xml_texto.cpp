@@ -78,7 +78,9 @@ bool DigitoHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-void AcrescentarUTF8(std::string& saida, char32_t c) {
+}  // namespace
+
+void AcrescentarCaractereUTF8(std::string& saida, char32_t c) {
   if (c < 0x80) {
     saida += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -95,6 +97,8 @@ void AcrescentarUTF8(std::string& saida, char32_t c) {
     saida += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 [[noreturn]] void ErroDigitosHex(std::string_view digitos) {
   // Built by append: GCC 12 warns falsely (-Wrestrict) on "$" + std::string at -O3.
@@ -157,7 +161,7 @@ bool ReferenciasHexRapido(std::string_view texto, std::string& saida) {
     const char32_t codigo = CodigoHex(texto.substr(a + 3, fim - a - 3));
     if (codigo == '&' || codigo == '#' || codigo == 'x') return false;
     saida.append(texto, i, a - i);
-    if (fim > a + 3) AcrescentarUTF8(saida, codigo);
+    if (fim > a + 3) AcrescentarCaractereUTF8(saida, codigo);
     i = fim + 1;
   }
   saida.append(texto, i);
@@ -169,7 +173,7 @@ bool ReferenciasHexRapido(std::string_view texto, std::string& saida) {
 std::string HexParaTexto(std::string_view digitos) {
   std::string texto;
   if (digitos.empty()) return texto;
-  AcrescentarUTF8(texto, CodigoHex(digitos));
+  AcrescentarCaractereUTF8(texto, CodigoHex(digitos));
   return texto;
 }
 

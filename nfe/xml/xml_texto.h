@@ -32,6 +32,9 @@ inline bool TemReferencia(std::string_view texto) {
 // hexadecimal or a value that is no Unicode scalar value.
 std::string HexParaTexto(std::string_view digitos);
 
+// Appends the UTF-8 form of a Unicode scalar value.
+void AcrescentarCaractereUTF8(std::string& saida, char32_t c);
+
 // decodificar: "&amp;", "&lt;", "&gt;", "&quot;", "&#39;", the accented-letter entities
 // of Portuguese ("&aacute;" ... "&Ccedil;") and "&apos;" become their UTF-8
 // characters, with the result that replacing each entity everywhere, one entity
