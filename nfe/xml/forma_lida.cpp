@@ -1,6 +1,7 @@
 #include "nfe/xml/forma_lida.h"
 
 #include <cstring>
+#include <utility>
 
 #include "nfe/xml/busca_texto.h"
 #include "nfe/xml/xml_texto.h"
@@ -125,7 +126,9 @@ void CopiarTexto(std::string_view texto, std::size_t de, std::size_t ate, std::s
       // Hexadecimal references and "&#39;" the text fields decode; other decimal
       // ones they show as written.
       if (texto[p + 2] != 'x' && texto.compare(p, tamanho, "&#39;") != 0) {
-        forma.mantidas.push_back({std::string(elemento), std::string(texto.substr(p, tamanho)), p});
+        ReferenciaMantida mantida{std::string(elemento), std::string(texto.substr(p, tamanho)), {}, p};
+        AcrescentarCaractereUTF8(mantida.caractere, codigo);
+        forma.mantidas.push_back(std::move(mantida));
       }
     } else {
       AcrescentarCaractere(saida, codigo);

@@ -21,6 +21,7 @@ bool PrecisaFormaLida(std::string_view xml);
 struct ReferenciaMantida {
   std::string elemento;    // the element whose text holds it, as written (no prefix)
   std::string referencia;  // "&#233;", as written
+  std::string caractere;   // what XML reads it as ("é"), UTF-8
   std::size_t posicao = 0;  // where it starts in the text given
 };
 
