@@ -28,7 +28,7 @@ namespace {
 // pass however many invoices and marks it holds.
 class MarcasDoTexto {
  public:
-  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao };
+  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao, kMarcacao, kReferencia };
 
   explicit MarcasDoTexto(std::string_view texto) : texto_(texto) {}
 
@@ -73,9 +73,11 @@ const std::string& NotaFiscal::TextoXMLAssinado() const {
   return assinado_ ? textoXML_ : kSemAssinatura;
 }
 
-bool NotaFiscal::LerTextoXML(std::string_view texto) { return LerTextoXML(texto, false); }
+bool NotaFiscal::LerTextoXML(std::string_view texto) {
+  return LerTextoXML(texto, false, !PrecisaFormaLida(texto));
+}
 
-bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes) {
+bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes, bool semFormasXML) {
   if (semInstrucoes) {
     textoXML_ = NormalizarParaUTF8SemInstrucoes(texto);
     assinado_ = ContemAssinatura(textoXML_);
@@ -84,7 +86,7 @@ bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes) {
   }
   // What a comment, a CDATA section or a character reference spells is read as the
   // signature read it; an invoice without any is read as it is.
-  if (PrecisaFormaLida(texto)) {
+  if (!semFormasXML) {
     const FormaLida forma = LerFormaLida(texto);
     NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(forma.texto, true, DeclaraUTF8(texto)));
   } else {
@@ -172,10 +174,12 @@ bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
     }
     const std::string_view peca = todo.substr(inicio, fim + tamanhoMarca - inicio);
     const bool semInstrucoes = marcas.Em(MarcasDoTexto::kInstrucao, inicio) >= fim + tamanhoMarca;
+    const bool semFormasXML = marcas.Em(MarcasDoTexto::kMarcacao, inicio) >= fim + tamanhoMarca &&
+                              marcas.Em(MarcasDoTexto::kReferencia, inicio) >= fim + tamanhoMarca;
     inicio = fim + tamanhoMarca;
     while (inicio < todo.size() && static_cast<unsigned char>(todo[inicio]) <= 0x20) ++inicio;
 
-    Add().LerTextoXML(peca, semInstrucoes);
+    Add().LerTextoXML(peca, semInstrucoes, semFormasXML);
   }
   return Count() > 0;
 }
