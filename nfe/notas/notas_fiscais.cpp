@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "nfe/base/arquivo_texto.h"
 #include "nfe/base/plataforma.h"
@@ -28,7 +29,7 @@ namespace {
 // pass however many invoices and marks it holds.
 class MarcasDoTexto {
  public:
-  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao, kMarcacao, kReferencia };
+  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao, kMarcacao };
 
   explicit MarcasDoTexto(std::string_view texto) : texto_(texto) {}
 
@@ -74,10 +75,10 @@ const std::string& NotaFiscal::TextoXMLAssinado() const {
 }
 
 bool NotaFiscal::LerTextoXML(std::string_view texto) {
-  return LerTextoXML(texto, false, !PrecisaFormaLida(texto));
+  return LerTextoXML(texto, false, BuscarPar(texto, 0, '<', '!') == std::string_view::npos);
 }
 
-bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes, bool semFormasXML) {
+bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes, bool semMarcacao) {
   if (semInstrucoes) {
     textoXML_ = NormalizarParaUTF8SemInstrucoes(texto);
     assinado_ = ContemAssinatura(textoXML_);
@@ -85,13 +86,16 @@ bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes, bool se
     DefinirTextoXML(texto);
   }
   // What a comment, a CDATA section or a character reference spells is read as the
-  // signature read it; an invoice without any is read as it is.
-  if (!semFormasXML) {
-    const FormaLida forma = LerFormaLida(texto);
-    NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(forma.texto, true, DeclaraUTF8(texto)));
-  } else {
-    NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
+  // signature read it; an invoice without any is read as it is. Whether it holds a
+  // reference the decoding of its entities tells, which has to visit every "&" anyway:
+  // the rare invoice that does is decoded again from its form read.
+  bool referencias = false;
+  std::string decodificado;
+  if (semMarcacao) decodificado = DecodificarEntidadesDocumento(texto, referencias);
+  if (!semMarcacao || referencias) {
+    decodificado = DecodificarEntidadesDocumento(LerFormaLida(texto).texto, referencias);
   }
+  NFeR.Leitor.DefinirArquivo(std::move(decodificado));
   NFeR.LerNFe();
   return true;
 }
@@ -174,12 +178,11 @@ bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
     }
     const std::string_view peca = todo.substr(inicio, fim + tamanhoMarca - inicio);
     const bool semInstrucoes = marcas.Em(MarcasDoTexto::kInstrucao, inicio) >= fim + tamanhoMarca;
-    const bool semFormasXML = marcas.Em(MarcasDoTexto::kMarcacao, inicio) >= fim + tamanhoMarca &&
-                              marcas.Em(MarcasDoTexto::kReferencia, inicio) >= fim + tamanhoMarca;
+    const bool semMarcacao = marcas.Em(MarcasDoTexto::kMarcacao, inicio) >= fim + tamanhoMarca;
     inicio = fim + tamanhoMarca;
     while (inicio < todo.size() && static_cast<unsigned char>(todo[inicio]) <= 0x20) ++inicio;
 
-    Add().LerTextoXML(peca, semInstrucoes, semFormasXML);
+    Add().LerTextoXML(peca, semInstrucoes, semMarcacao);
   }
   return Count() > 0;
 }

@@ -97,7 +97,7 @@ __attribute__((target("avx2"))) inline __m256i Iguais(__m256i v, char c) {
 
 // The first place from i on where one of the invoice marks may start: a '<' followed by
 // "/N" and an 'e' two bytes on, "/n" and a 'c' six on, "/p" and an 'e' six on, "?" or
-// "!", or "&#". Returns n when there is none before the last 40 bytes (where it stops).
+// "!". Returns n when there is none before the last 40 bytes (where it stops).
 __attribute__((target("avx2"))) std::size_t MarcasAvx2(const char* d, std::size_t i,
                                                        std::size_t n) {
   const __m256i minuscula = _mm256_set1_epi8(0x20);
@@ -109,9 +109,7 @@ __attribute__((target("avx2"))) std::size_t MarcasAvx2(const char* d, std::size_
     const __m256i letraN = Iguais(_mm256_or_si256(b2, minuscula), 'n');
     const __m256i letraP = Iguais(b2, 'p');
     // Marks of two bytes, whole already.
-    const __m256i curtas = _mm256_or_si256(
-        _mm256_and_si256(abre, _mm256_or_si256(Iguais(b1, '?'), Iguais(b1, '!'))),
-        _mm256_and_si256(Iguais(b0, '&'), Iguais(b1, '#')));
+    const __m256i curtas = _mm256_and_si256(abre, _mm256_or_si256(Iguais(b1, '?'), Iguais(b1, '!')));
     const __m256i talvez = _mm256_or_si256(
         _mm256_and_si256(abre, _mm256_and_si256(Iguais(b1, '/'), _mm256_or_si256(letraN, letraP))),
         curtas);

@@ -201,7 +201,11 @@ FormaLida LerFormaLida(std::string_view xml) {
     const std::size_t fimTag = fecha == npos ? xml.size() : fecha + 1;
     const std::string_view tag = xml.substr(p, fimTag - p);
     // Attribute values are codes (Id, versao, nItem): their references are resolved.
-    CopiarTexto(xml, p, fimTag, {}, false, forma);
+    // A reference in the name is no XML, and resolved could make a comment's opener.
+    std::size_t fimNome = p + 1;
+    while (fimNome < fimTag && std::strchr(" \t\r\n/>", xml[fimNome]) == nullptr) ++fimNome;
+    saida.append(xml, p, fimNome - p);
+    CopiarTexto(xml, fimNome, fimTag, {}, false, forma);
     elemento = ElementoAberto(tag);
     livre = !elemento.empty() && TextoLivre(elemento);
     i = fimTag;

@@ -48,7 +48,8 @@ const Entidade* EntidadeEm(std::string_view texto, std::size_t pos, const Entida
 // when the text after "&amp;" is one of the table's names and a ";" ("&amp;lt;" gives
 // "<"), while "&amp;amp;" stays "&amp;" since "amp" is replaced only once.
 template <std::size_t N>
-std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela)[N]) {
+std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela)[N],
+                                 bool* temReferencia = nullptr) {
   std::string saida;
   saida.reserve(texto.size());
   std::size_t i = 0;
@@ -61,6 +62,7 @@ std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela
     const auto amp = static_cast<std::size_t>(static_cast<const char*>(achado) - texto.data());
     saida.append(texto, i, amp - i);
     std::size_t nome = amp + 1;
+    if (temReferencia != nullptr && nome < texto.size() && texto[nome] == '#') *temReferencia = true;
     const bool escapado = texto.compare(nome, 4, "amp;") == 0;
     if (escapado) nome += 4;
     if (const Entidade* e = EntidadeEm(texto, nome, tabela)) {
@@ -187,6 +189,11 @@ std::string DecodificarTextoCampo(std::string_view valor) {
                                                 : ReferenciasHexLiteral(std::move(texto));
   }
   return std::string(Aparar(texto));
+}
+
+std::string DecodificarEntidadesDocumento(std::string_view texto, bool& temReferencia) {
+  temReferencia = false;
+  return DecodificarEntidades(texto, kEntidadesDocumento, &temReferencia);
 }
 
 std::string ConverterEntidadesXML(std::string_view texto, bool decodificar, bool /*origemUTF8*/) {

@@ -43,6 +43,9 @@ void AcrescentarCaractereUTF8(std::string& saida, char32_t c);
 // "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;". The text is UTF-8 either way, so
 // origemUTF8 changes nothing; it stays for the callers that say where text came from.
 std::string ConverterEntidadesXML(std::string_view texto, bool decodificar, bool origemUTF8);
+// ConverterEntidadesXML(texto, true, ...), telling on the way whether the text holds a
+// "&#" (which the whole-document decoding meets anyway, at every "&").
+std::string DecodificarEntidadesDocumento(std::string_view texto, bool& temReferencia);
 
 // The first processing instruction: from the first "<?" to the first "?>" after it,
 // both included; the empty text when either is missing. Any instruction counts.

@@ -77,10 +77,7 @@ TEST(BuscaTexto, InvoiceMarksAreFoundAsOneByOne) {
                                     "<!--",
                                     "<!",
                                     "!",
-                                    "&#",
                                     "&#x41;",
-                                    "&amp;",
-                                    "#",
                                     "texto comum sem marcas, de algum tamanho"};
   std::mt19937 rng(11);
   for (int caso = 0; caso < 2000; ++caso) {

@@ -36,6 +36,7 @@ const Caso kCasos[] = {
      "<CNPJ>&#x3C;&#x26;&#x3E;</CNPJ>", ""},
     {"a reference in an attribute", "<infNFe Id=\"NFe&#51;5\" versao='4&#46;00'>",
      "<infNFe Id=\"NFe35\" versao='4.00'>", ""},
+    {"a reference in a tag's name stays", "<&#33;-- a -->", "<&#33;-- a -->", ""},
     {"a quote's reference in an attribute", "<a b=\"&#34;\">", "<a b=\"&#x22;\">", ""},
     {"a free text keeps its references, decimal ones listed",
      "<xProd>CAF&#201; &#x41; &#39;</xProd>", "<xProd>CAF&#201; &#x41; &#39;</xProd>", "xProd &#201;"},
