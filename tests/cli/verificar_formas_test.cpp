@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <ostream>
 #include <string>
 
 #include "assinatura/assinador_teste.h"
@@ -44,20 +43,18 @@ struct Alteracao {
   const char* nota;  // what the verdict's line adds, after "válida"
 };
 
-void PrintTo(const Alteracao& alteracao, std::ostream* saida) { *saida << alteracao.nome; }
-
 const Alteracao kAlteracoes[] = {
-    {"comment in vNF", "<vNF>347.28</vNF>", "<vNF>3<!---->47.28</vNF>", ""},
-    {"CDATA in vNF", "<vNF>347.28</vNF>", "<vNF><![CDATA[347.28]]></vNF>", ""},
-    {"decimal reference in vNF", "<vNF>347.28</vNF>", "<vNF>&#51;47.28</vNF>", ""},
-    {"hexadecimal reference in vNF", "<vNF>347.28</vNF>", "<vNF>&#x33;47.28</vNF>", ""},
-    {"comment hiding another vNF", "<vNF>347.28</vNF>", "<!--<vNF>1.00</vNF>--><vNF>347.28</vNF>", ""},
-    {"reference in a date", "<dhEmi>2018-08-07", "<dhEmi>2018-08-&#48;7", ""},
-    {"reference in the issuer's CNPJ", "<CNPJ>34128745000152</CNPJ>", "<CNPJ>&#51;4128745000152</CNPJ>", ""},
-    {"reference in a code", "<CFOP>6101</CFOP>", "<CFOP>&#54;101</CFOP>", ""},
-    {"CDATA in a free text", "<xProd>QUINOA 100G (2X50G)</xProd>", "<xProd><![CDATA[QUINOA 100G (2X50G)]]></xProd>",
+    {"CommentInVNF", "<vNF>347.28</vNF>", "<vNF>3<!---->47.28</vNF>", ""},
+    {"CDATAInVNF", "<vNF>347.28</vNF>", "<vNF><![CDATA[347.28]]></vNF>", ""},
+    {"DecimalReferenceInVNF", "<vNF>347.28</vNF>", "<vNF>&#51;47.28</vNF>", ""},
+    {"HexadecimalReferenceInVNF", "<vNF>347.28</vNF>", "<vNF>&#x33;47.28</vNF>", ""},
+    {"CommentHidingAnotherVNF", "<vNF>347.28</vNF>", "<!--<vNF>1.00</vNF>--><vNF>347.28</vNF>", ""},
+    {"ReferenceInADate", "<dhEmi>2018-08-07", "<dhEmi>2018-08-&#48;7", ""},
+    {"ReferenceInTheIssuersCNPJ", "<CNPJ>34128745000152</CNPJ>", "<CNPJ>&#51;4128745000152</CNPJ>", ""},
+    {"ReferenceInACode", "<CFOP>6101</CFOP>", "<CFOP>&#54;101</CFOP>", ""},
+    {"CDATAInAFreeText", "<xProd>QUINOA 100G (2X50G)</xProd>", "<xProd><![CDATA[QUINOA 100G (2X50G)]]></xProd>",
      ""},
-    {"decimal reference in a free text", "<xProd>QUINOA 100G (2X50G)</xProd>",
+    {"DecimalReferenceInAFreeText", "<xProd>QUINOA 100G (2X50G)</xProd>",
      "<xProd>QUINOA 100G (2X50G&#41;</xProd>",
      " (o texto lido difere do assinado: xProd mostra \"&#41;\" onde a assinatura lê \")\")"},
 };
@@ -93,20 +90,7 @@ TEST_P(VerificarFormas, AValidSignatureShowsTheSignedValuesOrSaysWhereNot) {
   }
 }
 
-std::string NomeDoCaso(const ::testing::TestParamInfo<Alteracao>& info) {
-  std::string nome;
-  bool maiuscula = true;
-  for (const char c : std::string(info.param.nome)) {
-    if (c == ' ' || c == '\'') {
-      maiuscula = true;
-    } else {
-      nome += maiuscula && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-      maiuscula = false;
-    }
-  }
-  return nome;
-}
-
-INSTANTIATE_TEST_SUITE_P(Todas, VerificarFormas, ::testing::ValuesIn(kAlteracoes), NomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Todas, VerificarFormas, ::testing::ValuesIn(kAlteracoes),
+                         [](const ::testing::TestParamInfo<Alteracao>& caso) { return std::string(caso.param.nome); });
 
 }  // namespace

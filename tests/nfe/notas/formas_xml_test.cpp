@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <string>
 
 #include "nfe/json/json_modelo.h"
@@ -44,49 +43,30 @@ struct Forma {
   const char* para;
 };
 
-void PrintTo(const Forma& forma, std::ostream* saida) { *saida << forma.nome; }
-
-// A case's name as a test name: its words joined.
-template <typename Caso>
-std::string NomeDoCaso(const ::testing::TestParamInfo<Caso>& info) {
-  std::string nome;
-  bool maiuscula = true;
-  for (const char c : std::string(info.param.nome)) {
-    const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letra) {
-      maiuscula = true;
-    } else {
-      nome += maiuscula && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-      maiuscula = false;
-    }
-  }
-  return nome;
-}
-
 // Each form spells exactly what the field held: the invoice reads as before.
 const Forma kFormas[] = {
-    {"comment in vNF", "<vNF>347.28</vNF>", "<vNF>3<!---->47.28</vNF>"},
-    {"CDATA in vNF", "<vNF>347.28</vNF>", "<vNF><![CDATA[347.28]]></vNF>"},
-    {"decimal reference in vNF", "<vNF>347.28</vNF>", "<vNF>&#51;47.28</vNF>"},
-    {"hexadecimal reference in vNF", "<vNF>347.28</vNF>", "<vNF>34&#x37;.28</vNF>"},
-    {"comment hiding another vNF", "<vNF>347.28</vNF>", "<!--<vNF>1.00</vNF>--><vNF>347.28</vNF>"},
-    {"CDATA hiding another vNF", "<vNF>347.28</vNF>",
+    {"CommentInVNF", "<vNF>347.28</vNF>", "<vNF>3<!---->47.28</vNF>"},
+    {"CDATAInVNF", "<vNF>347.28</vNF>", "<vNF><![CDATA[347.28]]></vNF>"},
+    {"DecimalReferenceInVNF", "<vNF>347.28</vNF>", "<vNF>&#51;47.28</vNF>"},
+    {"HexadecimalReferenceInVNF", "<vNF>347.28</vNF>", "<vNF>34&#x37;.28</vNF>"},
+    {"CommentHidingAnotherVNF", "<vNF>347.28</vNF>", "<!--<vNF>1.00</vNF>--><vNF>347.28</vNF>"},
+    {"CDATAHidingAnotherVNF", "<vNF>347.28</vNF>",
      "<vOutro2><![CDATA[<vNF>1.00</vNF>]]></vOutro2><vNF>347.28</vNF>"},
-    {"decimal reference in a date", "<dhEmi>2018-08-07", "<dhEmi>2018-08-&#48;7"},
-    {"comment in a date", "<dhEmi>2018-08-07", "<dhEmi>2018<!-- ano -->-08-07"},
-    {"decimal reference in a CNPJ", "<CNPJ>34128745000152</CNPJ>",
+    {"DecimalReferenceInADate", "<dhEmi>2018-08-07", "<dhEmi>2018-08-&#48;7"},
+    {"CommentInADate", "<dhEmi>2018-08-07", "<dhEmi>2018<!-- ano -->-08-07"},
+    {"DecimalReferenceInACNPJ", "<CNPJ>34128745000152</CNPJ>",
      "<CNPJ>&#51;4128745000152</CNPJ>"},
-    {"hexadecimal reference in a CNPJ", "<CNPJ>34128745000152</CNPJ>",
+    {"HexadecimalReferenceInACNPJ", "<CNPJ>34128745000152</CNPJ>",
      "<CNPJ>3412874500015&#x32;</CNPJ>"},
-    {"CDATA in a CNPJ", "<CNPJ>34128745000152</CNPJ>", "<CNPJ><![CDATA[34128745000152]]></CNPJ>"},
-    {"decimal reference in a code", "<CFOP>6101</CFOP>", "<CFOP>&#54;101</CFOP>"},
-    {"decimal reference in a number", "<nNF>47428</nNF>", "<nNF>4742&#56;</nNF>"},
-    {"decimal reference in the key", "Id=\"NFe3518", "Id=\"NFe&#51;518"},
-    {"comment in a free text", "<xProd>QUINOA 100G", "<xProd>QUINOA <!-- x -->100G"},
-    {"CDATA in a free text", "<xProd>QUINOA 100G (2X50G)</xProd>",
+    {"CDATAInACNPJ", "<CNPJ>34128745000152</CNPJ>", "<CNPJ><![CDATA[34128745000152]]></CNPJ>"},
+    {"DecimalReferenceInACode", "<CFOP>6101</CFOP>", "<CFOP>&#54;101</CFOP>"},
+    {"DecimalReferenceInANumber", "<nNF>47428</nNF>", "<nNF>4742&#56;</nNF>"},
+    {"DecimalReferenceInTheKey", "Id=\"NFe3518", "Id=\"NFe&#51;518"},
+    {"CommentInAFreeText", "<xProd>QUINOA 100G", "<xProd>QUINOA <!-- x -->100G"},
+    {"CDATAInAFreeText", "<xProd>QUINOA 100G (2X50G)</xProd>",
      "<xProd><![CDATA[QUINOA 100G (2X50G)]]></xProd>"},
-    {"hexadecimal reference in a free text", "<xProd>QUINOA 100G", "<xProd>QUINOA 10&#x30;G"},
-    {"comment between elements", "<CFOP>6101</CFOP>", "<CFOP>6101</CFOP><!-- <CFOP>5101</CFOP> -->"},
+    {"HexadecimalReferenceInAFreeText", "<xProd>QUINOA 100G", "<xProd>QUINOA 10&#x30;G"},
+    {"CommentBetweenElements", "<CFOP>6101</CFOP>", "<CFOP>6101</CFOP><!-- <CFOP>5101</CFOP> -->"},
 };
 
 class FormasXML : public ::testing::TestWithParam<Forma> {};
@@ -98,7 +78,7 @@ TEST_P(FormasXML, ReadAsTheFieldTheySpell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, FormasXML, ::testing::ValuesIn(kFormas),
-                         NomeDoCaso<Forma>);
+                         [](const ::testing::TestParamInfo<Forma>& caso) { return std::string(caso.param.nome); });
 
 // A free text's value where a form changes what it says, and the item's value
 // beside it, which no text inside it can stand for.
@@ -108,18 +88,16 @@ struct TextoLivreCaso {
   const char* lido;
 };
 
-void PrintTo(const TextoLivreCaso& caso, std::ostream* saida) { *saida << caso.nome; }
-
 const TextoLivreCaso kTextos[] = {
-    {"CDATA holding markup characters", "<![CDATA[A<B & C>D]]>", "A<B & C>D"},
-    {"CDATA holding an entity is its letters", "<![CDATA[A&amp;B]]>", "A&amp;B"},
-    {"CDATA holding the item's tags", "<![CDATA[</xProd><vProd>1.00</vProd>]]>",
+    {"CDATAHoldingMarkupCharacters", "<![CDATA[A<B & C>D]]>", "A<B & C>D"},
+    {"CDATAHoldingAnEntityIsItsLetters", "<![CDATA[A&amp;B]]>", "A&amp;B"},
+    {"CDATAHoldingTheItemsTags", "<![CDATA[</xProd><vProd>1.00</vProd>]]>",
      "</xProd><vProd>1.00</vProd>"},
-    {"comment holding the item's tags", "A<!--</xProd><vProd>1.00</vProd>-->B", "AB"},
-    {"a decimal reference in a free text stays as written", "CAF&#201;", "CAF&#201;"},
-    {"an apostrophe's decimal reference is decoded", "D&#39;AGUA", "D'AGUA"},
-    {"a hexadecimal reference is decoded", "CAF&#xC9;", "CAFÉ"},
-    {"a doubly escaped entity is decoded twice", "A &amp;amp; B", "A & B"},
+    {"CommentHoldingTheItemsTags", "A<!--</xProd><vProd>1.00</vProd>-->B", "AB"},
+    {"ADecimalReferenceInAFreeTextStaysAsWritten", "CAF&#201;", "CAF&#201;"},
+    {"AnApostrophesDecimalReferenceIsDecoded", "D&#39;AGUA", "D'AGUA"},
+    {"AHexadecimalReferenceIsDecoded", "CAF&#xC9;", "CAFÉ"},
+    {"ADoublyEscapedEntityIsDecodedTwice", "A &amp;amp; B", "A & B"},
 };
 
 class TextosLivres : public ::testing::TestWithParam<TextoLivreCaso> {};
@@ -138,8 +116,26 @@ TEST_P(TextosLivres, ReadAsXMLSaysKeepingTheTextRules) {
   EXPECT_EQ(vexa.Notas.Items(0).NFe.Det.Count(), antes.Notas.Items(0).NFe.Det.Count());
 }
 
+// A comment or CDATA section holding the end tags the list cuts a text by is no end:
+// the invoice is one, stored whole.
+TEST(FormasXML, EndTagsInsideACommentOrCDATADoNotCutTheInvoice) {
+  const std::string original = Fixture();
+  for (const char* dentro : {"<!-- </NFe></nfeProc> -->", "<xTexto><![CDATA[</NFe></nfeProc>]]></xTexto>"}) {
+    SCOPED_TRACE(dentro);
+    const std::string alterada = Trocar(original, "<infAdic>", std::string("<infAdic>") + dentro);
+    TVexaNFe vexa;
+    vexa.Notas.CarregarDeTexto(alterada);
+    ASSERT_EQ(vexa.Notas.Count(), 1);
+    EXPECT_NE(vexa.Notas.Items(0).TextoXML().find(dentro), std::string::npos);
+    EXPECT_NE(vexa.Notas.Items(0).TextoXML().find("</protNFe>"), std::string::npos);
+    EXPECT_EQ(ModeloParaJson(vexa.Notas.Items(0).NFe), Modelo(original));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Todos, TextosLivres, ::testing::ValuesIn(kTextos),
-                         NomeDoCaso<TextoLivreCaso>);
+                         [](const ::testing::TestParamInfo<TextoLivreCaso>& caso) {
+                           return std::string(caso.param.nome);
+                         });
 
 }  // namespace
 }  // namespace nfe
