@@ -47,6 +47,9 @@ const Entidade* EntidadeEm(std::string_view texto, std::size_t pos, const Entida
 // text can be part of an entity, and the "&" left by "&amp;" starts an entity exactly
 // when the text after "&amp;" is one of the table's names and a ";" ("&amp;lt;" gives
 // "<"), while "&amp;amp;" stays "&amp;" since "amp" is replaced only once.
+// For the reader (temReferencia given), "<" and ">" are written as the references
+// "&#x3C;" and "&#x3E;": an escaped tag in a text must not become a tag the reader's
+// searches find, and the text fields decode those references back.
 template <std::size_t N>
 std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela)[N],
                                  bool* temReferencia = nullptr) {
@@ -66,7 +69,13 @@ std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela
     const bool escapado = texto.compare(nome, 4, "amp;") == 0;
     if (escapado) nome += 4;
     if (const Entidade* e = EntidadeEm(texto, nome, tabela)) {
-      saida += e->texto;
+      if (temReferencia != nullptr && e->texto == "<") {
+        saida += "&#x3C;";
+      } else if (temReferencia != nullptr && e->texto == ">") {
+        saida += "&#x3E;";
+      } else {
+        saida += e->texto;
+      }
       i = nome + e->nome.size() + 1;
     } else {
       saida += '&';

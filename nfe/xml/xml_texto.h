@@ -43,8 +43,11 @@ void AcrescentarCaractereUTF8(std::string& saida, char32_t c);
 // "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;". The text is UTF-8 either way, so
 // origemUTF8 changes nothing; it stays for the callers that say where text came from.
 std::string ConverterEntidadesXML(std::string_view texto, bool decodificar, bool origemUTF8);
-// ConverterEntidadesXML(texto, true, ...), telling on the way whether the text holds a
-// "&#" (which the whole-document decoding meets anyway, at every "&").
+// ConverterEntidadesXML(texto, true, ...) for the tag reader, telling on the way
+// whether the text holds a "&#" (which the decoding meets anyway, at every "&"). An
+// entity that stands for "<" or ">" ("&lt;", "&amp;gt;") becomes "&#x3C;" or "&#x3E;"
+// instead, which the text fields decode (DecodificarTextoCampo): an escaped tag in a
+// text stays text, and is never found as the tag it spells.
 std::string DecodificarEntidadesDocumento(std::string_view texto, bool& temReferencia);
 
 // The first processing instruction: from the first "<?" to the first "?>" after it,

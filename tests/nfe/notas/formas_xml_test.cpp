@@ -98,6 +98,8 @@ const TextoLivreCaso kTextos[] = {
     {"AnApostrophesDecimalReferenceIsDecoded", "D&#39;AGUA", "D'AGUA"},
     {"AHexadecimalReferenceIsDecoded", "CAF&#xC9;", "CAFÉ"},
     {"ADoublyEscapedEntityIsDecodedTwice", "A &amp;amp; B", "A & B"},
+    {"EscapedTagsStayText", "&lt;/xProd&gt;&lt;vProd&gt;1.00&lt;/vProd&gt;", "</xProd><vProd>1.00</vProd>"},
+    {"DoublyEscapedTagsStayText", "&amp;lt;vProd&amp;gt;1.00&amp;lt;/vProd&amp;gt;", "<vProd>1.00</vProd>"},
 };
 
 class TextosLivres : public ::testing::TestWithParam<TextoLivreCaso> {};
@@ -114,6 +116,17 @@ TEST_P(TextosLivres, ReadAsXMLSaysKeepingTheTextRules) {
   EXPECT_EQ(prod.xProd, caso.lido);
   EXPECT_EQ(prod.vProd, antes.Notas.Items(0).NFe.Det.Items(0).Prod.vProd);
   EXPECT_EQ(vexa.Notas.Items(0).NFe.Det.Count(), antes.Notas.Items(0).NFe.Det.Count());
+}
+
+// The QR code of an NFC-e, which its issuers wrap in CDATA, reads as its URL.
+TEST(FormasXML, AQRCodeInCDATAReadsAsItsURL) {
+  const char* url = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=3518|2|1|1|AB&c=1";
+  const std::string texto =
+      Trocar(Fixture(), "</infNFe>",
+             std::string("</infNFe><infNFeSupl><qrCode><![CDATA[") + url + "]]></qrCode></infNFeSupl>");
+  TVexaNFe vexa;
+  vexa.Notas.CarregarDeTexto(texto);
+  EXPECT_EQ(vexa.Notas.Items(0).NFe.infNFeSupl.qrCode, url);
 }
 
 // A comment or CDATA section holding the end tags the list cuts a text by is no end:
