@@ -61,6 +61,14 @@ struct ResultadoAssinatura {
   Cadeia cadeia;                           // checked for a valid signature only
 };
 
+// A character reference the invoice reader shows as written, in a free text, where
+// XML (and so the signature) reads the character it names.
+struct LidaComoEscrita {
+  std::string elemento;    // "xProd"
+  std::string referencia;  // "&#201;"
+  std::string caractere;   // "É"
+};
+
 // How the certificate's CNPJ root (its first 8 characters) compares with the issuer's.
 enum class RaizCNPJ { Confere, Difere, CertificadoSemCNPJ, EmitenteSemCNPJ };
 
@@ -70,6 +78,10 @@ struct ResultadoNFe {
   ResultadoAssinatura nota;
   RaizCNPJ raiz = RaizCNPJ::CertificadoSemCNPJ;  // for a valid signature only
   std::optional<ResultadoAssinatura> protocolo;  // when the document has the protNFe
+  // Where the invoice, though its signature is valid, reads otherwise than what was
+  // signed: a character reference of a free text that the reader shows as written.
+  // Listed for a valid signature only.
+  std::vector<LidaComoEscrita> lidasComoEscritas;
 };
 
 using ResultadosDocumento = std::vector<ResultadoNFe>;

@@ -54,13 +54,26 @@ void Detalhes(const ResultadoAssinatura& resultado, std::string& texto) {
   texto += "  validade: " + DataBR(certificado.inicio) + " a " + DataBR(certificado.fim) + "\n";
 }
 
+// What the reader shows otherwise than the signature reads, said on the verdict's line.
+std::string Diferencas(const ResultadoNFe& resultado) {
+  if (resultado.lidasComoEscritas.empty()) return {};
+  std::string texto = " (o texto lido difere do assinado:";
+  const char* separador = " ";
+  for (const LidaComoEscrita& lida : resultado.lidasComoEscritas) {
+    texto += separador + lida.elemento + " mostra \"" + lida.referencia + "\" onde a assinatura lê \"" +
+             lida.caractere + "\"";
+    separador = "; ";
+  }
+  return texto + ")";
+}
+
 }  // namespace
 
 std::string TextoDaVerificacao(const ResultadoNFe& resultado) {
   // What came from the document or its certificate is kept to its line: a line break
   // in it would forge a verdict.
   const std::string chave = nfe::EscaparControles(resultado.chave);
-  std::string texto = chave + " " + Veredicto(resultado.nota) + "\n";
+  std::string texto = chave + " " + Veredicto(resultado.nota) + nfe::EscaparControles(Diferencas(resultado)) + "\n";
   if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado) {
     Detalhes(resultado.nota, texto);
     texto += "  CNPJ do certificado: " + TextoDoCNPJ(resultado) + "\n";

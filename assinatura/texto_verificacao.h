@@ -9,7 +9,9 @@
 
 namespace assinatura {
 
-// "<key> válida" (or "inválida: <motivo>", "sem assinatura") and, for a valid one,
+// "<key> válida" (or "inválida: <motivo>", "sem assinatura"; a valid one that reads
+// otherwise than it was signed says where, on that line: "<key> válida (o texto lido
+// difere do assinado: xProd mostra "&#201;" onde a assinatura lê "É")") and, for a valid one,
 // the holder, the validity, the CNPJ and the chain, each on an indented line; then
 // the same for the protocol, as "<key> protocolo ...", when the document has one.
 // Every line ends in "\n".

@@ -25,6 +25,7 @@
 #include "assinatura/momento.h"
 #include "assinatura/recursos.h"
 #include "nfe/base/chave_acesso.h"
+#include "nfe/xml/forma_lida.h"
 
 namespace assinatura {
 namespace {
@@ -299,6 +300,35 @@ std::optional<ResultadoAssinatura> VerificarProtocolo(xmlDoc* documento, xmlNode
   return resultado;
 }
 
+// Where each NFe element of the text ends, in document order: just after its end tag
+// ("</NFe>", or with a prefix, "</nfe:NFe>").
+std::vector<std::size_t> FinsDasNFes(std::string_view xml) {
+  std::vector<std::size_t> fins;
+  for (std::size_t q = xml.find("NFe>"); q != std::string_view::npos; q = xml.find("NFe>", q + 4)) {
+    std::size_t p = q;
+    if (p > 0 && xml[p - 1] == ':') {
+      --p;
+      while (p > 0 && xml[p - 1] != '/' && xml[p - 1] != '<' && xml[p - 1] != '>') --p;
+    }
+    if (p >= 2 && xml[p - 1] == '/' && xml[p - 2] == '<') fins.push_back(q + 4);
+  }
+  return fins;
+}
+
+// The references the reader keeps as written, each given to the invoice it lies in.
+std::vector<std::vector<LidaComoEscrita>> LidasComoEscritas(std::string_view xml, std::size_t nfes) {
+  std::vector<std::vector<LidaComoEscrita>> porNFe(nfes);
+  if (nfes == 0 || !nfe::PrecisaFormaLida(xml)) return porNFe;
+  const std::vector<std::size_t> fins = FinsDasNFes(xml);
+  for (const nfe::ReferenciaMantida& mantida : nfe::LerFormaLida(xml).mantidas) {
+    std::size_t k = 0;
+    while (k < fins.size() && fins[k] <= mantida.posicao) ++k;
+    if (k >= nfes) continue;  // after the last invoice: in its protocol or beyond
+    porNFe[k].push_back({mantida.elemento, mantida.referencia, mantida.caractere});
+  }
+  return porNFe;
+}
+
 }  // namespace
 
 ResultadosDocumento VerificarDocumento(std::string_view xml, const Autoridades* autoridades) {
@@ -316,6 +346,8 @@ ResultadosDocumento VerificarDocumento(std::string_view xml, const Autoridades* 
   std::vector<xmlNode*> nfes;
   AcharNFes(raiz, nfes);
 
+  std::vector<std::vector<LidaComoEscrita>> lidas = LidasComoEscritas(xml, nfes.size());
+
   ResultadosDocumento resultados;
   for (xmlNode* nfe : nfes) {
     xmlNode* infNFe = FilhoNFe(nfe, "infNFe");
@@ -328,6 +360,8 @@ ResultadosDocumento VerificarDocumento(std::string_view xml, const Autoridades* 
     if (resultado.nota.veredito == Veredito::Valida && resultado.nota.certificado)
       resultado.raiz = CompararRaiz(resultado.nota.certificado->cnpj, resultado.cnpjEmitente);
     resultado.protocolo = VerificarProtocolo(documento.get(), nfe, resultado.chave, ids, autoridades);
+    if (resultado.nota.veredito == Veredito::Valida)
+      resultado.lidasComoEscritas = std::move(lidas[resultados.size()]);
     resultados.push_back(std::move(resultado));
   }
   return resultados;

@@ -1,7 +1,8 @@
-// The reader's fast roads must answer as the plain ones on any text: the tag reader as
-// the plain reader of the tests, operation by operation, and the items read from their
-// trees as the items read by the tag reader's searches. A difference is a crash, with
-// the difference printed, so libFuzzer keeps the input.
+// The reader's fast roads must answer as the plain ones on any text, and on the text
+// the readers are given once its comments, CDATA sections and references are resolved:
+// the tag reader as the plain reader of the tests, operation by operation, and the
+// items read from their trees as the items read by the tag reader's searches. A
+// difference is a crash, with the difference printed, so libFuzzer keeps the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "nfe/leitura/comparacao_leitores.h"
+#include "nfe/xml/forma_lida.h"
 
 namespace {
 
@@ -70,5 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
   CompararItens(texto);
   CompararComOLiteral(texto);
+  // A text with comments, CDATA sections or character references reaches the readers
+  // with them resolved (forma_lida.h): they must agree on that text too.
+  if (PrecisaFormaLida(texto)) {
+    const std::string lida = LerFormaLida(texto).texto;
+    CompararItens(lida);
+    CompararComOLiteral(lida);
+  }
   return 0;
 }

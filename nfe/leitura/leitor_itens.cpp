@@ -575,8 +575,18 @@ bool LerItensPelasArvores(TLeitor& leitor, const IndiceTagsDocumento& indice, TN
   struct Proximo {
     std::size_t ate, proxima;
   };
+  // The searches find an item by its start tag trimmed, followed by ">" or " ": one
+  // whose attributes end in another blank or a control byte they do not find, and read
+  // as empty. Such an item is left to them.
+  const auto inicioAchavel = [&](std::size_t de) {
+    const std::size_t fecha = completo.find('>', de);
+    if (fecha == kNaoAchou) return false;
+    std::size_t k = fecha;
+    while (k > de && static_cast<unsigned char>(completo[k - 1]) <= 0x20) --k;
+    return k == fecha || completo[k] == ' ';
+  };
   const auto montar = [&](std::size_t de, Proximo& p) {
-    return arvore.Montar(indice, completo, de, total, p.ate, p.proxima) &&
+    return inicioAchavel(de) && arvore.Montar(indice, completo, de, total, p.ate, p.proxima) &&
            arvore.Grupo(ArvoreItem::Raiz(), "prod", 1) != ArvoreItem::kNenhum &&
            arvore.Grupo(ArvoreItem::Raiz(), "imposto", 1) != ArvoreItem::kNenhum &&
            p.proxima != IndiceTagsDocumento::npos &&

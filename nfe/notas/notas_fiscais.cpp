@@ -1,10 +1,12 @@
 #include "nfe/notas/notas_fiscais.h"
 
 #include <array>
+#include <utility>
 
 #include "nfe/base/plataforma.h"
 #include "nfe/xml/busca_texto.h"
 #include "nfe/xml/codificacao.h"
+#include "nfe/xml/forma_lida.h"
 #include "nfe/base/texto_para_numero.h"
 #include "nfe/base/erros.h"
 #include "nfe/modelo/tabelas_codigo.h"
@@ -23,7 +25,7 @@ namespace {
 // pass however many invoices and marks it holds.
 class MarcasDoTexto {
  public:
-  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao };
+  enum Marca : std::size_t { kFimNFe, kFimNfeProc, kFimProcNFe, kInstrucao, kMarcacao };
 
   explicit MarcasDoTexto(std::string_view texto) : texto_(texto) {}
 
@@ -42,9 +44,44 @@ class MarcasDoTexto {
     return posicoes_[marca];
   }
 
+  // Em, skipping what lies inside a comment or CDATA section (opened at or after
+  // inicio), which is no mark: a comment holding "</NFe>" does not cut the invoice.
+  std::size_t ForaDeMarcacao(Marca marca, std::size_t inicio) {
+    std::size_t p = Em(marca, inicio);
+    if (p == std::string_view::npos || Em(kMarcacao, inicio) > p) return p;
+    for (std::size_t fim; DentroDeMarcacao(inicio, p, fim);) {
+      p = BuscarTexto(texto_, MarcasDeNota::kMarcas[marca], fim);
+    }
+    return p;
+  }
+
  private:
   bool Vale(std::size_t k, std::size_t inicio) const {
     return buscadas_[k] && (posicoes_[k] == std::string_view::npos || posicoes_[k] >= inicio);
+  }
+
+  // Whether pos lies inside a comment or CDATA section that opens at or after de; fim
+  // is then where it ends. One without its end holds nothing: the rest is no XML.
+  bool DentroDeMarcacao(std::size_t de, std::size_t pos, std::size_t& fim) const {
+    constexpr std::size_t npos = std::string_view::npos;
+    for (std::size_t s = BuscarPar(texto_, de, '<', '!'); s != npos && s < pos;) {
+      const std::string_view resto = texto_.substr(s);
+      const std::string_view fecho = resto.starts_with("<!--")        ? "-->"
+                                     : resto.starts_with("<![CDATA[") ? "]]>"
+                                                                      : "";
+      if (fecho.empty()) {
+        s = BuscarPar(texto_, s + 2, '<', '!');
+        continue;
+      }
+      const std::size_t e = texto_.find(fecho, s + 4);
+      if (e == npos) return false;
+      if (pos < e + fecho.size()) {
+        fim = e + fecho.size();
+        return true;
+      }
+      s = BuscarPar(texto_, e + fecho.size(), '<', '!');
+    }
+    return false;
   }
 
   std::string_view texto_;
@@ -64,16 +101,28 @@ const std::string& NotaFiscal::TextoXMLAssinado() const {
   return assinado_ ? textoXML_ : kSemAssinatura;
 }
 
-bool NotaFiscal::LerTextoXML(std::string_view texto) { return LerTextoXML(texto, false); }
+bool NotaFiscal::LerTextoXML(std::string_view texto) {
+  return LerTextoXML(texto, false, BuscarPar(texto, 0, '<', '!') == std::string_view::npos);
+}
 
-bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes) {
+bool NotaFiscal::LerTextoXML(std::string_view texto, bool semInstrucoes, bool semMarcacao) {
   if (semInstrucoes) {
     textoXML_ = NormalizarParaUTF8SemInstrucoes(texto);
     assinado_ = ContemAssinatura(textoXML_);
   } else {
     DefinirTextoXML(texto);
   }
-  NFeR.Leitor.DefinirArquivo(ConverterEntidadesXML(texto, true, DeclaraUTF8(texto)));
+  // What a comment, a CDATA section or a character reference spells is read as the
+  // signature read it; an invoice without any is read as it is. Whether it holds a
+  // reference the decoding of its entities tells, which has to visit every "&" anyway:
+  // the rare invoice that does is decoded again from its form read.
+  bool referencias = false;
+  std::string decodificado;
+  if (semMarcacao) decodificado = DecodificarEntidadesDocumento(texto, referencias);
+  if (!semMarcacao || referencias) {
+    decodificado = DecodificarEntidadesDocumento(LerFormaLida(texto).texto, referencias);
+  }
+  NFeR.Leitor.DefinirArquivo(std::move(decodificado));
   NFeR.LerNFe();
   return true;
 }
@@ -137,22 +186,23 @@ bool TNotasFiscais::CarregarDeTexto(std::string_view texto, bool regerar) {
   MarcasDoTexto marcas(todo);
 
   std::size_t inicio = 0;
-  while (marcas.Em(MarcasDoTexto::kFimNFe, inicio) != std::string_view::npos) {
+  while (marcas.ForaDeMarcacao(MarcasDoTexto::kFimNFe, inicio) != std::string_view::npos) {
     // The first closing of the outermost kind anywhere in the rest ends the invoice,
     // even when it lies beyond the first "</NFe>".
-    std::size_t fim = marcas.Em(MarcasDoTexto::kFimNfeProc, inicio);
+    std::size_t fim = marcas.ForaDeMarcacao(MarcasDoTexto::kFimNfeProc, inicio);
     std::size_t tamanhoMarca = 10;
-    if (fim == std::string_view::npos) fim = marcas.Em(MarcasDoTexto::kFimProcNFe, inicio);
+    if (fim == std::string_view::npos) fim = marcas.ForaDeMarcacao(MarcasDoTexto::kFimProcNFe, inicio);
     if (fim == std::string_view::npos) {
-      fim = marcas.Em(MarcasDoTexto::kFimNFe, inicio);
+      fim = marcas.ForaDeMarcacao(MarcasDoTexto::kFimNFe, inicio);
       tamanhoMarca = 6;
     }
     const std::string_view peca = todo.substr(inicio, fim + tamanhoMarca - inicio);
     const bool semInstrucoes = marcas.Em(MarcasDoTexto::kInstrucao, inicio) >= fim + tamanhoMarca;
+    const bool semMarcacao = marcas.Em(MarcasDoTexto::kMarcacao, inicio) >= fim + tamanhoMarca;
     inicio = fim + tamanhoMarca;
     while (inicio < todo.size() && static_cast<unsigned char>(todo[inicio]) <= 0x20) ++inicio;
 
-    Add().LerTextoXML(peca, semInstrucoes);
+    Add().LerTextoXML(peca, semInstrucoes, semMarcacao);
   }
   return Count() > 0;
 }

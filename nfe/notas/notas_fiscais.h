@@ -45,8 +45,9 @@ class NotaFiscal {
  private:
   friend class TNotasFiscais;
   // LerTextoXML for a piece of a text the list has split, which knows whether the piece
-  // holds any "<?" that DefinirTextoXML would look for.
-  bool LerTextoXML(std::string_view texto, bool semInstrucoes);
+  // holds any "<?" that DefinirTextoXML would look for, and whether it holds no "<!"
+  // (a comment or CDATA section, which the reader's text is made without: forma_lida.h).
+  bool LerTextoXML(std::string_view texto, bool semInstrucoes, bool semMarcacao);
 
   const TConfiguracoesNFe* configuracoes_;  // the owner component's, not owned
   std::string textoXML_;

@@ -96,8 +96,8 @@ __attribute__((target("avx2"))) inline __m256i Iguais(__m256i v, char c) {
 }
 
 // The first place from i on where one of the invoice marks may start: a '<' followed by
-// "/N" and an 'e' two bytes on, "/n" and a 'c' six on, "/p" and an 'e' six on, or "?".
-// Returns n when there is none before the last 40 bytes (where it stops).
+// "/N" and an 'e' two bytes on, "/n" and a 'c' six on, "/p" and an 'e' six on, "?" or
+// "!". Returns n when there is none before the last 40 bytes (where it stops).
 __attribute__((target("avx2"))) std::size_t MarcasAvx2(const char* d, std::size_t i,
                                                        std::size_t n) {
   const __m256i minuscula = _mm256_set1_epi8(0x20);
@@ -105,21 +105,22 @@ __attribute__((target("avx2"))) std::size_t MarcasAvx2(const char* d, std::size_
     // "</N", "</n" or "</p" (or "<?") come a few times in an item, so a block seldom has
     // one: the bytes further on are loaded only then.
     const __m256i b0 = Carregar32(d + i), b1 = Carregar32(d + i + 1), b2 = Carregar32(d + i + 2);
+    const __m256i abre = Iguais(b0, '<');
     const __m256i letraN = Iguais(_mm256_or_si256(b2, minuscula), 'n');
     const __m256i letraP = Iguais(b2, 'p');
-    const __m256i talvez = _mm256_and_si256(
-        Iguais(b0, '<'),
-        _mm256_or_si256(_mm256_and_si256(Iguais(b1, '/'), _mm256_or_si256(letraN, letraP)),
-                        Iguais(b1, '?')));
+    // Marks of two bytes, whole already.
+    const __m256i curtas = _mm256_and_si256(abre, _mm256_or_si256(Iguais(b1, '?'), Iguais(b1, '!')));
+    const __m256i talvez = _mm256_or_si256(
+        _mm256_and_si256(abre, _mm256_and_si256(Iguais(b1, '/'), _mm256_or_si256(letraN, letraP))),
+        curtas);
     if (_mm256_testz_si256(talvez, talvez)) continue;
     const __m256i b4 = Carregar32(d + i + 4), b8 = Carregar32(d + i + 8);
     const __m256i fecha =
         _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(Iguais(b2, 'N'), Iguais(b4, 'e')),
                                         _mm256_and_si256(Iguais(b2, 'n'), Iguais(b8, 'c'))),
                         _mm256_and_si256(letraP, Iguais(b8, 'e')));
-    const __m256i marca = _mm256_and_si256(
-        Iguais(b0, '<'),
-        _mm256_or_si256(_mm256_and_si256(Iguais(b1, '/'), fecha), Iguais(b1, '?')));
+    const __m256i marca = _mm256_or_si256(
+        _mm256_and_si256(abre, _mm256_and_si256(Iguais(b1, '/'), fecha)), curtas);
     const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(marca));
     if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(bits));
   }

@@ -22,14 +22,15 @@ std::size_t BuscarPar(std::string_view texto, std::size_t de, char a, char b, bo
 // texto.find(padrao, de), faster for tag patterns.
 std::size_t BuscarTexto(std::string_view texto, std::string_view padrao, std::size_t de = 0);
 
-// Where a text of invoices is cut: the first position at or after de of each of
-// "</NFe>", "</nfeProc>", "</procNFe>" and "<?" (in that order), npos for one that
-// does not occur there. Only those with procurar set are looked for, all in one pass
-// that ends once each of them is found; the others come back as npos.
+// Where a text of invoices is cut, and what its pieces hold: the first position at or
+// after de of each of "</NFe>", "</nfeProc>", "</procNFe>", "<?" and "<!" (a comment or
+// CDATA section), in that order, npos for one that does not occur there. Only those
+// with procurar set are looked for, all in one pass that ends once each of them is
+// found; the others come back as npos.
 struct MarcasDeNota {
-  static constexpr std::size_t kQuantas = 4;
+  static constexpr std::size_t kQuantas = 5;
   static constexpr std::string_view kMarcas[kQuantas] = {"</NFe>", "</nfeProc>", "</procNFe>",
-                                                         "<?"};
+                                                         "<?", "<!"};
 };
 std::array<std::size_t, MarcasDeNota::kQuantas> BuscarMarcasDeNota(
     std::string_view texto, std::size_t de,

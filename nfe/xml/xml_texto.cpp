@@ -47,8 +47,12 @@ const Entidade* EntidadeEm(std::string_view texto, std::size_t pos, const Entida
 // text can be part of an entity, and the "&" left by "&amp;" starts an entity exactly
 // when the text after "&amp;" is one of the table's names and a ";" ("&amp;lt;" gives
 // "<"), while "&amp;amp;" stays "&amp;" since "amp" is replaced only once.
+// For the reader (temReferencia given), "<" and ">" are written as the references
+// "&#x3C;" and "&#x3E;": an escaped tag in a text must not become a tag the reader's
+// searches find, and the text fields decode those references back.
 template <std::size_t N>
-std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela)[N]) {
+std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela)[N],
+                                 bool* temReferencia = nullptr) {
   std::string saida;
   saida.reserve(texto.size());
   std::size_t i = 0;
@@ -61,10 +65,17 @@ std::string DecodificarEntidades(std::string_view texto, const Entidade (&tabela
     const auto amp = static_cast<std::size_t>(static_cast<const char*>(achado) - texto.data());
     saida.append(texto, i, amp - i);
     std::size_t nome = amp + 1;
+    if (temReferencia != nullptr && nome < texto.size() && texto[nome] == '#') *temReferencia = true;
     const bool escapado = texto.compare(nome, 4, "amp;") == 0;
     if (escapado) nome += 4;
     if (const Entidade* e = EntidadeEm(texto, nome, tabela)) {
-      saida += e->texto;
+      if (temReferencia != nullptr && e->texto == "<") {
+        saida += "&#x3C;";
+      } else if (temReferencia != nullptr && e->texto == ">") {
+        saida += "&#x3E;";
+      } else {
+        saida += e->texto;
+      }
       i = nome + e->nome.size() + 1;
     } else {
       saida += '&';
@@ -78,7 +89,9 @@ bool DigitoHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-void AcrescentarUTF8(std::string& saida, char32_t c) {
+}  // namespace
+
+void AcrescentarCaractereUTF8(std::string& saida, char32_t c) {
   if (c < 0x80) {
     saida += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -95,6 +108,8 @@ void AcrescentarUTF8(std::string& saida, char32_t c) {
     saida += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 [[noreturn]] void ErroDigitosHex(std::string_view digitos) {
   // Built by append: GCC 12 warns falsely (-Wrestrict) on "$" + std::string at -O3.
@@ -157,7 +172,7 @@ bool ReferenciasHexRapido(std::string_view texto, std::string& saida) {
     const char32_t codigo = CodigoHex(texto.substr(a + 3, fim - a - 3));
     if (codigo == '&' || codigo == '#' || codigo == 'x') return false;
     saida.append(texto, i, a - i);
-    if (fim > a + 3) AcrescentarUTF8(saida, codigo);
+    if (fim > a + 3) AcrescentarCaractereUTF8(saida, codigo);
     i = fim + 1;
   }
   saida.append(texto, i);
@@ -169,7 +184,7 @@ bool ReferenciasHexRapido(std::string_view texto, std::string& saida) {
 std::string HexParaTexto(std::string_view digitos) {
   std::string texto;
   if (digitos.empty()) return texto;
-  AcrescentarUTF8(texto, CodigoHex(digitos));
+  AcrescentarCaractereUTF8(texto, CodigoHex(digitos));
   return texto;
 }
 
@@ -183,6 +198,11 @@ std::string DecodificarTextoCampo(std::string_view valor) {
                                                 : ReferenciasHexLiteral(std::move(texto));
   }
   return std::string(Aparar(texto));
+}
+
+std::string DecodificarEntidadesDocumento(std::string_view texto, bool& temReferencia) {
+  temReferencia = false;
+  return DecodificarEntidades(texto, kEntidadesDocumento, &temReferencia);
 }
 
 std::string ConverterEntidadesXML(std::string_view texto, bool decodificar, bool /*origemUTF8*/) {

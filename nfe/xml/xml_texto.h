@@ -32,6 +32,9 @@ inline bool TemReferencia(std::string_view texto) {
 // hexadecimal or a value that is no Unicode scalar value.
 std::string HexParaTexto(std::string_view digitos);
 
+// Appends the UTF-8 form of a Unicode scalar value.
+void AcrescentarCaractereUTF8(std::string& saida, char32_t c);
+
 // decodificar: "&amp;", "&lt;", "&gt;", "&quot;", "&#39;", the accented-letter entities
 // of Portuguese ("&aacute;" ... "&Ccedil;") and "&apos;" become their UTF-8
 // characters, with the result that replacing each entity everywhere, one entity
@@ -40,6 +43,12 @@ std::string HexParaTexto(std::string_view digitos);
 // "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;". The text is UTF-8 either way, so
 // origemUTF8 changes nothing; it stays for the callers that say where text came from.
 std::string ConverterEntidadesXML(std::string_view texto, bool decodificar, bool origemUTF8);
+// ConverterEntidadesXML(texto, true, ...) for the tag reader, telling on the way
+// whether the text holds a "&#" (which the decoding meets anyway, at every "&"). An
+// entity that stands for "<" or ">" ("&lt;", "&amp;gt;") becomes "&#x3C;" or "&#x3E;"
+// instead, which the text fields decode (DecodificarTextoCampo): an escaped tag in a
+// text stays text, and is never found as the tag it spells.
+std::string DecodificarEntidadesDocumento(std::string_view texto, bool& temReferencia);
 
 // The first processing instruction: from the first "<?" to the first "?>" after it,
 // both included; the empty text when either is missing. Any instruction counts.

@@ -324,6 +324,17 @@ class Gerador {
   bool limpa_ = false;
 };
 
+// An item's start tag whose attributes end in a blank or a control byte: the searches
+// find it only when that blank is a space, and the trees read it as they do.
+TEST(LerItensPelasArvores, AStartTagEndingInABlankReadsAsBySearches) {
+  for (const char* fim : {"", " ", "\t", "\n", "\x02", " \x02", "\x02 "}) {
+    const string nota = string("<NFe><infNFe versao=\"4.00\"><ide><nNF>1</nNF></ide><det nItem=\"1\"") + fim +
+                        "><prod><cProd>A</cProd><vProd>1.00</vProd></prod><imposto><vTotTrib>0</vTotTrib>"
+                        "</imposto></det><total></total></infNFe></NFe>";
+    LidoIgual(nota, 4.0, TvxTipoNFe::tnSaida, nota);
+  }
+}
+
 TEST(LerItensPelasArvores, GeneratedInvoicesReadTheSameAsBySearches) {
   Gerador g(20261213);
   int pelasArvores = 0;

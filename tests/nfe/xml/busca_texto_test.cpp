@@ -74,6 +74,10 @@ TEST(BuscaTexto, InvoiceMarksAreFoundAsOneByOne) {
                                     "<?xml",
                                     "</",
                                     "<",
+                                    "<!--",
+                                    "<!",
+                                    "!",
+                                    "&#x41;",
                                     "texto comum sem marcas, de algum tamanho"};
   std::mt19937 rng(11);
   for (int caso = 0; caso < 2000; ++caso) {
