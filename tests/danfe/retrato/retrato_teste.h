@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "nfe/gerador_nfe.h"
 #include "danfe/motor/motor_teste.h"
@@ -111,6 +113,74 @@ inline std::string CodigosDeBarras(const QString& pdf, const QString& pasta) {
                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
   return Executar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
                                              QStringLiteral("-Scode128.enable"), png + QStringLiteral(".png")});
+}
+
+// A word as pdftotext -bbox places it: its box in points from the page's top-left.
+struct Palavra {
+  QString texto;
+  QRectF caixa;
+  int pagina;  // 1-based
+};
+
+// The words of every page of a PDF, and the size of its (last) page in points.
+inline std::vector<Palavra> Palavras(const QString& pdf, double& largura, double& altura) {
+  const QString html = QString::fromStdString(
+      Executar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  std::vector<Palavra> palavras;
+  int pagina = 0;
+  static const QRegularExpression kPagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kPalavra(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (const QString& linha : html.split(QLatin1Char('\n'))) {
+    if (const auto m = kPagina.match(linha); m.hasMatch()) {
+      ++pagina;
+      largura = m.captured(1).toDouble();
+      altura = m.captured(2).toDouble();
+    } else if (const auto w = kPalavra.match(linha); w.hasMatch()) {
+      const QPointF a(w.captured(1).toDouble(), w.captured(2).toDouble());
+      const QPointF b(w.captured(3).toDouble(), w.captured(4).toDouble());
+      palavras.push_back(Palavra{w.captured(5), QRectF(a, b), pagina});
+    }
+  }
+  return palavras;
+}
+
+// Whether two boxes share real area: lines of a memo touch, words drawn over each
+// other (or over bars) do not just touch.
+inline bool Cobre(const QRectF& a, const QRectF& b) {
+  const QRectF comum = a.intersected(b);
+  return comum.width() > 0.5 && comum.height() > 1.0;
+}
+
+// Each pair of words of one page drawn over each other, as a sentence.
+inline std::vector<std::string> Sobrepostas(const std::vector<Palavra>& palavras) {
+  std::vector<std::string> pares;
+  for (size_t i = 0; i < palavras.size(); ++i)
+    for (size_t j = i + 1; j < palavras.size(); ++j) {
+      const Palavra& a = palavras[i];
+      const Palavra& b = palavras[j];
+      if (a.pagina == b.pagina && Cobre(a.caixa, b.caixa))
+        pares.push_back('"' + a.texto.toStdString() + "\" over \"" + b.texto.toStdString() + "\" on page " +
+                        std::to_string(a.pagina));
+    }
+  return pares;
+}
+
+// A box of report units (1/96 inch, from the paper's corner) in PDF points.
+inline QRectF EmPontos(const QRectF& unidades) {
+  return QRectF(unidades.topLeft() * 0.75, unidades.size() * 0.75);
+}
+
+// The box around the bars of each barcode drawn on page, in report units.
+inline std::vector<QRectF> CaixasDeBarras(const motor::PreparedPage& pagina) {
+  std::vector<QRectF> caixas;
+  for (const motor::DrawOp& op : pagina.ops)
+    if (const auto* barras = std::get_if<motor::BarsOp>(&op)) {
+      QRectF caixa;
+      for (const QRectF& barra : barras->bars) caixa = caixa.isNull() ? barra : caixa.united(barra);
+      caixas.push_back(caixa);
+    }
+  return caixas;
 }
 
 }  // namespace danfe::teste
