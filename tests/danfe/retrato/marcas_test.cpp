@@ -146,13 +146,7 @@ TEST_P(Marca, StaysOffTheBarsAndEveryTextAndIsOnEverySheetItBelongsOn) {
   double largura = 0, altura = 0;
   const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
   ASSERT_FALSE(palavras.empty());
-  for (size_t k = 0; k < p.documento.pages.size(); ++k)
-    for (const QRectF& barras : CaixasDeBarras(p.Pagina(k)))
-      for (const Palavra& palavra : palavras)
-        if (palavra.pagina == static_cast<int>(k) + 1) {
-          EXPECT_FALSE(Cobre(palavra.caixa, EmPontos(barras)))
-              << '"' << palavra.texto.toStdString() << "\" over the bars on page " << k + 1;
-        }
+  for (const std::string& sobre : PalavrasSobreBarras(p, palavras)) ADD_FAILURE() << sobre;
   // No word over another.
   for (const std::string& par : Sobrepostas(palavras)) ADD_FAILURE() << par;
 

@@ -119,6 +119,12 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Emit.CNPJCPF));
   if (n.Dest.idEstrangeiro.empty()) EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Dest.CNPJCPF));
 
+  // No text drawn over another, nor over the bars of a barcode.
+  double largura = 0, altura = 0;
+  const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
+  for (const std::string& par : Sobrepostas(palavras)) ADD_FAILURE() << par;
+  for (const std::string& sobre : PalavrasSobreBarras(Preparar(notas.danfe, n), palavras)) ADD_FAILURE() << sobre;
+
   const int paginas = PaginasPDF(pdf);
   ASSERT_GE(paginas, 1);
   for (int k = 1; k <= paginas; ++k) {

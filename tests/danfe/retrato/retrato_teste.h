@@ -171,16 +171,23 @@ inline QRectF EmPontos(const QRectF& unidades) {
   return QRectF(unidades.topLeft() * 0.75, unidades.size() * 0.75);
 }
 
-// The box around the bars of each barcode drawn on page, in report units.
-inline std::vector<QRectF> CaixasDeBarras(const motor::PreparedPage& pagina) {
-  std::vector<QRectF> caixas;
-  for (const motor::DrawOp& op : pagina.ops)
-    if (const auto* barras = std::get_if<motor::BarsOp>(&op)) {
+// Each word of the PDF of a prepared document that lies on the bars of a barcode, as
+// a sentence: nothing may hinder reading them.
+inline std::vector<std::string> PalavrasSobreBarras(const Preparado& preparado,
+                                                    const std::vector<Palavra>& palavras) {
+  std::vector<std::string> achadas;
+  for (size_t k = 0; k < preparado.documento.pages.size(); ++k)
+    for (const motor::DrawOp& op : preparado.Pagina(k).ops) {
+      const auto* barras = std::get_if<motor::BarsOp>(&op);
+      if (!barras) continue;
       QRectF caixa;
       for (const QRectF& barra : barras->bars) caixa = caixa.isNull() ? barra : caixa.united(barra);
-      caixas.push_back(caixa);
+      for (const Palavra& palavra : palavras)
+        if (palavra.pagina == static_cast<int>(k) + 1 && Cobre(palavra.caixa, EmPontos(caixa)))
+          achadas.push_back('"' + palavra.texto.toStdString() + "\" over the bars on page " +
+                            std::to_string(k + 1));
     }
-  return caixas;
+  return achadas;
 }
 
 }  // namespace danfe::teste
