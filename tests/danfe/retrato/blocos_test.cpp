@@ -189,9 +189,7 @@ TEST(Duplicatas, ManyLeaveTheBlocksInTheFormsOrderOnPageOneAndContinueAfterTheIt
     notas.danfe.ExibeCampoFatura = true;
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-    notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-    const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+    const QString pdf = ImprimirPDF(notas, pasta.path(), QStringLiteral("duplicatas_%1").arg(quantas));
     Preparado p = Preparar(notas.danfe, notas.NFe());
     const TfrlDANFeRLRetrato& f = *p.form;
     const motor::PreparedPage& pagina1 = p.Pagina(0);

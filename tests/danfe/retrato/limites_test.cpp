@@ -152,17 +152,8 @@ TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
   ASSERT_EQ(notas.vexa.Notas.Count(), 1);
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  const QString pdf = ImprimirPDF(notas, pasta.path(), QLatin1String(caso.nome));
   ASSERT_TRUE(QFile::exists(pdf));
-  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(saida));
-    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + QLatin1String(caso.nome) +
-                          QStringLiteral(".pdf");
-    QFile::remove(copia);
-    QFile::copy(pdf, copia);
-  }
 
   // Everything asked for reads back, in order, across the pages.
   std::string texto;

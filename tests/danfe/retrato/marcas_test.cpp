@@ -119,17 +119,9 @@ TEST_P(Marca, StaysOffTheBarsAndEveryTextAndIsOnEverySheetItBelongsOn) {
   notas.danfe.NFeCancelada = caso.cancelada;
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  const QString pdf =
+      ImprimirPDF(notas, pasta.path(), QStringLiteral("marca_") + QLatin1String(caso.nome));
   ASSERT_TRUE(QFile::exists(pdf));
-  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(saida));
-    const QString copia = QString::fromLocal8Bit(saida) + QStringLiteral("/marca_") +
-                          QLatin1String(caso.nome) + QStringLiteral(".pdf");
-    QFile::remove(copia);
-    QFile::copy(pdf, copia);
-  }
   Preparado p = Preparar(notas.danfe, notas.NFe());
   const TfrlDANFeRLRetrato& f = *p.form;
   ASSERT_EQ(static_cast<int>(p.documento.pages.size()), PaginasPDF(pdf));
@@ -238,9 +230,9 @@ TEST(AvisoHomologacao, EverySheetCarriesItAndOnlySheetsOfItemsCarryTheItemTitles
   }
   ASSERT_TRUE(notas) << "no item count leaves the continuation a sheet of its own";
   QTemporaryDir pasta;
-  notas->danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas->danfe.ImprimirDANFEPDF(&notas->NFe());
-  const QString pdf = QString::fromStdString(notas->danfe.ArquivoPDF());
+  ASSERT_TRUE(pasta.isValid());
+  const QString pdf =
+      ImprimirPDF(*notas, pasta.path(), QStringLiteral("marca_homologacao_continuacao"));
   const TfrlDANFeRLRetrato& f = *p.form;
   ASSERT_EQ(static_cast<int>(p.documento.pages.size()), PaginasPDF(pdf));
   ASSERT_NE(p.documento.pages.back().Find(f.rlbContinuacaoInformacoesComplementares), nullptr);

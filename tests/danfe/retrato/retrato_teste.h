@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,6 +73,22 @@ inline Preparado Preparar(TVexaNFeDANFeRL& danfe, const nfe::TNFe& nota) {
   p.form = CriarFormularioRetrato(danfe, nota, danfe.Parametros(), 0);
   p.documento = motor::Prepare(p.form->Relatorio());
   return p;
+}
+
+// The invoice's DANFE written through the component's PDF road into pasta: the file's
+// path. With QUELTRA_DANFE_SAIDA set (scripts/renderizar_danfes) a copy named nome.pdf
+// goes there to be looked at.
+inline QString ImprimirPDF(Notas& notas, const QString& pasta, const QString& nome) {
+  notas.danfe.DefinirPathPDF(pasta.toStdString());
+  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
+  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(saida));
+    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + nome + QStringLiteral(".pdf");
+    QFile::remove(copia);
+    QFile::copy(pdf, copia);
+  }
+  return pdf;
 }
 
 // Whether texto holds a match of padrao (a QRegularExpression pattern).
