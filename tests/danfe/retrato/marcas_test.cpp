@@ -194,6 +194,11 @@ TEST_P(Marca, StaysOffTheBarsAndEveryTextAndIsOnEverySheetItBelongsOn) {
     EXPECT_EQ(pagina.Find(f.rlbCancelada) != nullptr, caso.bannerCancelada) << "page " << numero;
     const std::vector<QRectF> aviso = Achar(palavras, numero, QString::fromUtf8(kHomologacao));
     EXPECT_EQ(!aviso.empty(), caso.homologacao) << "page " << numero;
+    if (const motor::TextOp* texto =
+            motor::teste::AcharTexto(pagina, QString::fromUtf8(kHomologacao))) {
+      EXPECT_GE(motor::FontBook::Instance().Entry(texto->font).font.pixelSize() * 0.75, 10)
+          << "page " << numero;
+    }
     if (const motor::BandPlacement* dados = pagina.Find(f.rlbDadosAdicionais)) {
       for (const QRectF& caixa : aviso) {
         EXPECT_FALSE(Cobre(caixa, EmPontos(dados->rect))) << "page " << numero;
