@@ -32,10 +32,13 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(TVexaNFeDANFeRL& dono) : TfrlDANFeRL(dono
   rlbTransp = &RLNFe.AddBand(BandKind::Title, 110);
   rlbCancelada = &RLNFe.AddBand(BandKind::ColumnHeader, 30);
   rlbAvisoContingencia = &RLNFe.AddBand(BandKind::ColumnHeader, 36);
+  rlbHomologacao = &RLNFe.AddBand(BandKind::ColumnHeader, 25);
   rlbCabecalhoItens = &RLNFe.AddBand(BandKind::ColumnHeader, 31);
   subItens = &RLNFe.AddSubDetail();
   rlbItens = &subItens->AddBand(12);
   RLBandInfAd = &subItens->AddBand(14);
+  // Summaries print in this order: the duplicatas' continuation first, as in the form.
+  rlbContinuacaoDuplicatas = &RLNFe.AddBand(BandKind::Summary, 44);
   rlbContinuacaoInformacoesComplementares = &RLNFe.AddBand(BandKind::Summary, 41);
   // All footers rest on the foot of page 1, the ISSQN block right above the
   // additional data and the stub (when it goes at the bottom) under it.
@@ -69,7 +72,13 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato(TVexaNFeDANFeRL& dono) : TfrlDANFeRL(dono
   subItens->onRecord = [this](int registro) {
     bool continuar = true;
     subItensDataRecord(registro + 1, continuar);
+    itensTerminados_ = !continuar;
     return continuar;
+  };
+  // A later page repeats the item titles only while items remain to print on it: a
+  // page holding only the continuations after the last item is no page of items.
+  rlbCabecalhoItens->beforePrint = [this](Band&, motor::PrintEvent& evento) {
+    if (evento.pageNumber > 1 && (NFe().Det.Vazia() || itensTerminados_)) evento.print = false;
   };
   rlbItens->beforePrint = [this](Band&, motor::PrintEvent&) { rlbItensBeforePrint(); };
   rlbItens->afterPrint = [this](Band&, const motor::PrintEvent&) { rlbItensAfterPrint(); };
@@ -193,10 +202,13 @@ void TfrlDANFeRLRetrato::InicializarDados() {
   PreencherTransp();
   PreencherLocais();
   PreencherFatura();
-  PreencherDuplicatas();
   DistribuirDadosAdicionais();
   AjustarContinuacao();
+  PosicionarSituacao();
+  // Last: how many duplicatas page 1 has room for depends on every other block.
+  PreencherDuplicatas();
   FItemAtual = 0;
+  itensTerminados_ = false;
 }
 
 void TfrlDANFeRLRetrato::CarregarLogo() {
@@ -322,12 +334,7 @@ void TfrlDANFeRLRetrato::rlbEmitenteBeforePrint(motor::PrintEvent& evento) {
   paginaSeguinteAjustada_ = true;
   rlbISSQN->visible = false;
   rlbDadosAdicionais->visible = false;
-  if (!NFe().Det.Vazia()) {
-    rlbCabecalhoItens->visible = true;
-    lblDadosDoProduto->text = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
-  } else {
-    rlbCabecalhoItens->visible = false;
-  }
+  lblDadosDoProduto->text = QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS");
 }
 
 void TfrlDANFeRLRetrato::PosicionarMarcaDagua(const motor::PageEvent& evento) {

@@ -79,10 +79,12 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   motor::Band* rlbTransp = nullptr;
   motor::Band* rlbCancelada = nullptr;
   motor::Band* rlbAvisoContingencia = nullptr;
+  motor::Band* rlbHomologacao = nullptr;
   motor::Band* rlbCabecalhoItens = nullptr;
   motor::SubDetail* subItens = nullptr;
   motor::Band* rlbItens = nullptr;
   motor::Band* RLBandInfAd = nullptr;
+  motor::Band* rlbContinuacaoDuplicatas = nullptr;
   motor::Band* rlbContinuacaoInformacoesComplementares = nullptr;
   motor::Band* rlbISSQN = nullptr;
   motor::Band* rlbDadosAdicionais = nullptr;
@@ -171,13 +173,17 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   motor::Line* linhaFatura = nullptr;
   std::array<motor::Label*, 5> legendasFatura{};  // payment, number, original, discount, net
   std::array<motor::Label*, 5> valoresFatura{};
-  motor::Frame* rliDuplicatas = nullptr;
-  std::array<motor::Line*, 3> divisoresDuplicatas{};
-  // One label each per duplicata: 60 made with the form, rows of four more made for an
-  // invoice that has more (the schema allows 120).
-  std::vector<motor::Label*> rllFatNum;
-  std::vector<motor::Label*> rllFatData;
-  std::vector<motor::Label*> rllFatValor;
+  // A block of duplicatas in rows of four. Page 1's is made with 60 labels each, rows
+  // of four more made for an invoice that has more (the schema allows 120); what does
+  // not fit on page 1 above the carrier block and a first item goes on in the
+  // continuation block after the items, whose labels are made per invoice.
+  struct BlocoDuplicatas {
+    motor::Band* band = nullptr;
+    motor::Frame* frame = nullptr;
+    std::array<motor::Line*, 3> divisores{};
+    std::vector<motor::Label*> numeros, datas, valores;  // one each per duplicata
+  };
+  BlocoDuplicatas duplicatas, continuacaoDuplicatas;
 
   // Tax totals.
   motor::Label* rllBaseICMS = nullptr;
@@ -214,8 +220,10 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 
   // Banners.
   motor::Label* rllCancelada = nullptr;
+  motor::Label* rllProtocoloCancelamento = nullptr;  // when the document holds the event
   motor::Label* rllAvisoContingencia = nullptr;
   motor::Label* rllContingencia = nullptr;
+  motor::Label* rllHomologacao = nullptr;
 
   // Item column titles.
   motor::Label* lblDadosDoProduto = nullptr;
@@ -253,7 +261,6 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   motor::Label* rllISSQNBaseCalculo = nullptr;
   motor::Label* rllISSQNValorISSQN = nullptr;
   motor::Memo* rlmDadosAdicionais = nullptr;
-  motor::Label* rllHomologacao = nullptr;
   motor::Label* rllUsuario = nullptr;
   motor::Label* rllSistema = nullptr;
   motor::Memo* rlmContinuacaoDadosAdicionais = nullptr;
@@ -275,7 +282,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void CriarDestinatario();
   void CriarLocais();
   void CriarFatura();
-  void CriarDuplicata(int k);
+  void CriarBlocoDuplicatas(BlocoDuplicatas& bloco, const QString& titulo);
+  void CriarDuplicata(BlocoDuplicatas& bloco, int k);
   void CriarImposto();
   void CriarTransp();
   void CriarFaixas();
@@ -303,6 +311,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PreencherLocais();
   void PreencherFatura();
   void PreencherDuplicatas();
+  void PreencherBlocoDuplicatas(BlocoDuplicatas& bloco, int primeira, int quantas);
+  int DuplicatasNaPrimeiraPagina();
+  void PosicionarSituacao();
   void DistribuirDadosAdicionais();
   void AjustarContinuacao();
 
@@ -334,6 +345,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   int FItemAtual = 0;
   bool imprimirTotalLiquido_ = false;  // the form's copy; a percentage discount clears it
   bool paginaSeguinteAjustada_ = false;
+  bool itensTerminados_ = false;  // the last item has printed: later pages hold no item
 };
 
 }  // namespace danfe

@@ -1,7 +1,9 @@
 // The title blocks of page 1: recipient, delivery and withdrawal places, fatura,
 // duplicates, tax totals, carrier and volumes.
+#include <algorithm>
 #include <cmath>
 
+#include "danfe/motor/fonts.h"
 #include "danfe/retrato/formulario_retrato.h"
 #include "danfe/retrato/textos_retrato.h"
 #include "nfe/formatacao/mascaras.h"
@@ -10,6 +12,7 @@
 namespace danfe {
 
 using motor::Band;
+using motor::BandKind;
 using motor::Label;
 using motor::Line;
 
@@ -119,10 +122,19 @@ void TfrlDANFeRLRetrato::CriarFatura() {
   }
   valoresFatura[1]->alignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-  Band& d = *rlbFatura;
-  TituloBloco(d, 0, QStringLiteral("DUPLICATAS"));
+  duplicatas.band = rlbFatura;
+  CriarBlocoDuplicatas(duplicatas, QStringLiteral("DUPLICATAS"));
+  for (int k = 0; k < kDuplicatasDoFormulario; ++k) CriarDuplicata(duplicatas, k);
+  continuacaoDuplicatas.band = rlbContinuacaoDuplicatas;
+  CriarBlocoDuplicatas(continuacaoDuplicatas, QStringLiteral("CONTINUAÇÃO DAS DUPLICATAS"));
+}
+
+// The title, the grey caption strip, the frame and the column dividers of a block.
+void TfrlDANFeRLRetrato::CriarBlocoDuplicatas(BlocoDuplicatas& bloco, const QString& titulo) {
+  Band& d = *bloco.band;
+  TituloBloco(d, 0, titulo);
   d.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 12), kCinzaClaro);
-  rliDuplicatas = d.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 236));
+  bloco.frame = d.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 236));
   const double esquerdaColuna[] = {3, 188, 373, 558};
   for (int c = 0; c < 4; ++c) {
     const double x = esquerdaColuna[c];
@@ -130,30 +142,30 @@ void TfrlDANFeRLRetrato::CriarFatura() {
     Legenda(d, x + 67, 14, QStringLiteral("VENC."));
     Legenda(d, x + 122, 14, QStringLiteral("VALOR"));
   }
-  for (size_t i = 0; i < divisoresDuplicatas.size(); ++i)
-    divisoresDuplicatas[i] = Vertical(d, 185 * static_cast<double>(i + 1), 12, 248);
-  for (int k = 0; k < kDuplicatasDoFormulario; ++k) CriarDuplicata(k);
+  for (size_t i = 0; i < bloco.divisores.size(); ++i)
+    bloco.divisores[i] = Vertical(d, 185 * static_cast<double>(i + 1), 12, 248);
 }
 
-// The labels of duplicata k (0-based): four to a row, 13 units a row.
-void TfrlDANFeRLRetrato::CriarDuplicata(int k) {
+// The labels of the block's duplicata k (0-based): four to a row, 13 units a row.
+void TfrlDANFeRLRetrato::CriarDuplicata(BlocoDuplicatas& bloco, int k) {
   static constexpr double kEsquerdas[4][3] = {{3, 70, 125}, {188, 255, 310}, {373, 440, 495}, {558, 624, 679}};
-  Band& d = *rlbFatura;
+  Band& d = *bloco.band;
   const int r = k / 4, c = k % 4;
   const double topo = 26 + 13 * r;
+  // Made after the font settings ran, the continuation's take page 1's first font.
+  const motor::Label* modelo = duplicatas.numeros.empty() ? nullptr : duplicatas.numeros.front();
   auto rotulo = [&](int coluna, double largura, Qt::Alignment alinhamento) {
     Label* l = Rotulo(d, kEsquerdas[c][coluna], topo, QString(), 9, ClasseFonte::Outros);
     l->autoSize = false;
     l->rect = QRectF(kEsquerdas[c][coluna], topo, largura, 10);
     l->alignment = alinhamento | Qt::AlignVCenter;
     l->fitToBox = true;
-    // Made after the font settings ran: take the first duplicata's font.
-    if (!rllFatNum.empty()) l->font = rllFatNum.front()->font;
+    if (modelo) l->font = modelo->font;
     return l;
   };
-  rllFatNum.push_back(rotulo(0, 66, Qt::AlignLeft));
-  rllFatData.push_back(rotulo(1, 53, Qt::AlignRight));
-  rllFatValor.push_back(rotulo(2, 58, Qt::AlignRight));
+  bloco.numeros.push_back(rotulo(0, 66, Qt::AlignLeft));
+  bloco.datas.push_back(rotulo(1, 53, Qt::AlignRight));
+  bloco.valores.push_back(rotulo(2, 58, Qt::AlignRight));
 }
 
 void TfrlDANFeRLRetrato::PreencherFatura() {
@@ -193,30 +205,63 @@ void TfrlDANFeRLRetrato::PreencherFatura() {
   }
 }
 
+// Page 1 prints the duplicatas that leave room for the blocks under them and a first
+// item; the rest go on in their own block after the items, so that the carrier block
+// and the items never move to page 2 behind page 1's additional data.
 void TfrlDANFeRLRetrato::PreencherDuplicatas() {
-  const nfe::TDupCollection& duplicatas = NFe().Cobr.Dup;
-  for (size_t k = 0; k < rllFatNum.size(); ++k) {
-    rllFatNum[k]->text.clear();
-    rllFatData[k]->text.clear();
-    rllFatValor[k]->text.clear();
+  const int total = NFe().Cobr.Dup.Count();
+  const int primeiras = total > 0 ? std::min(total, DuplicatasNaPrimeiraPagina()) : 0;
+  rlbFatura->visible = total > 0;
+  PreencherBlocoDuplicatas(duplicatas, 0, primeiras);
+  rlbContinuacaoDuplicatas->visible = total > primeiras;
+  PreencherBlocoDuplicatas(continuacaoDuplicatas, primeiras, total - primeiras);
+}
+
+void TfrlDANFeRLRetrato::PreencherBlocoDuplicatas(BlocoDuplicatas& bloco, int primeira, int quantas) {
+  const nfe::TDupCollection& lista = NFe().Cobr.Dup;
+  for (size_t k = 0; k < bloco.numeros.size(); ++k) {
+    bloco.numeros[k]->text.clear();
+    bloco.datas[k]->text.clear();
+    bloco.valores[k]->text.clear();
   }
-  rlbFatura->visible = !duplicatas.Vazia();
-  const int impressas = duplicatas.Count();
-  while (static_cast<int>(rllFatNum.size()) < impressas) CriarDuplicata(static_cast<int>(rllFatNum.size()));
-  for (int k = 0; k < impressas; ++k) {
-    const nfe::TDupCollectionItem& dup = duplicatas.Items(k);
-    rllFatNum[static_cast<size_t>(k)]->text = Q(dup.nDup);
-    rllFatData[static_cast<size_t>(k)]->text = Q(DataBR(dup.dVenc));
-    rllFatValor[static_cast<size_t>(k)]->text = Q(Moeda(dup.vDup));
+  while (static_cast<int>(bloco.numeros.size()) < quantas)
+    CriarDuplicata(bloco, static_cast<int>(bloco.numeros.size()));
+  for (int k = 0; k < quantas; ++k) {
+    const nfe::TDupCollectionItem& dup = lista.Items(primeira + k);
+    const size_t i = static_cast<size_t>(k);
+    bloco.numeros[i]->text = Q(dup.nDup);
+    bloco.datas[i]->text = Q(DataBR(dup.dVenc));
+    bloco.valores[i]->text = Q(Moeda(dup.vDup));
   }
-  const int linhas = std::max(1, (impressas + 3) / 4);
+  const int linhas = std::max(1, (quantas + 3) / 4);
   const double h = 27 + 13 * (linhas - 1);
-  rliDuplicatas->rect.setHeight(h);
-  for (Line* divisor : divisoresDuplicatas) {
+  bloco.frame->rect.setHeight(h);
+  for (Line* divisor : bloco.divisores) {
     divisor->p2.setY(12 + h);
     divisor->rect = QRectF(divisor->p1, divisor->p2).normalized();
   }
-  rlbFatura->height = h + 17;
+  bloco.band->height = h + 17;
+}
+
+// Rows of four that fit on page 1 under everything else page 1 prints: its page
+// headers, the other title blocks, the banners and item titles, its footers and the
+// first item; never less than one row.
+int TfrlDANFeRLRetrato::DuplicatasNaPrimeiraPagina() {
+  motor::FontBook& fontes = motor::FontBook::Instance();
+  double ocupado = 0;
+  for (const auto& band : RLNFe.Bands())
+    if (band->visible && band.get() != rlbFatura && band->kind != BandKind::Summary)
+      ocupado += band->MeasuredHeight(fontes);
+  if (!NFe().Det.Vazia()) {
+    FItemAtual = 0;
+    rlbItensBeforePrint();
+    for (const auto& band : subItens->Bands())
+      if (band->visible) ocupado += band->MeasuredHeight(fontes);
+  }
+  // A block of n rows is 31 + 13 n units tall (PreencherBlocoDuplicatas).
+  const double livre = RLNFe.ContentArea().height() - ocupado;
+  const int linhas = std::max(1, static_cast<int>(std::floor((livre - 31) / 13)));
+  return 4 * linhas;
 }
 
 void TfrlDANFeRLRetrato::CriarImposto() {

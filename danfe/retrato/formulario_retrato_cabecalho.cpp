@@ -159,7 +159,6 @@ void TfrlDANFeRLRetrato::CriarEmitente() {
   rllNatOperacao = Valor(b, 7, 130, 410);
   rllDadosVariaveis3_Descricao = Legenda(b, 432, 117, QString());
   rllDadosVariaveis3 = Valor(b, 436, 130, 300);
-  rllDadosVariaveis3->background = Qt::white;
   rllInscricaoEstadual = Valor(b, 7, 160, 234);
   rllInscrEstSubst = Valor(b, 254, 160, 233);
   rllCNPJ = Valor(b, 499, 160, 223);
@@ -202,15 +201,42 @@ void TfrlDANFeRLRetrato::PreencherChaveIdentificacao() {
     if (fim + 10 <= direitaChave) break;
     rllChave->font.height = motor::PointsToUnits(std::round(rllChave->font.height * 0.75) - 1);
   }
-  // The status text shrinks until it fits the key box (it prints behind the barcode).
-  const double larguraStatus = rliChave->rect.width() - 6;
-  while (rllXmotivo->font.height > 8 &&
-         fontes.Get(rllXmotivo->font).metrics.horizontalAdvance(rllXmotivo->text) > larguraStatus)
-    --rllXmotivo->font.height;
   rllNatOperacao->text = Q(n.Ide.natOp);
   rllEntradaSaida->text = Q(nfe::EnumeradoParaCodigo(n.Ide.tpNF));
   rllNumNF1->text = Q(NumeroNotaImpresso(n.Ide.nNF));
   rllSERIE1->text = Q(SerieImpressa(n.Ide.serie));
+}
+
+// Nothing may hinder reading the barcode, so the status text stays off its bars: it
+// takes the key box's lower part when neither the consultation lines nor the
+// contingency barcode use it, else the strip right of the "CHAVE DE ACESSO" caption.
+// It shrinks to fit its place, and only a text too long even then is cut.
+void TfrlDANFeRLRetrato::PosicionarSituacao() {
+  motor::FontBook& fontes = motor::FontBook::Instance();
+  const QRectF chave = rliChave->rect;
+  const bool parteInferiorLivre = !rllDadosVariaveis1a->visible && !rllDadosVariaveis1b->visible &&
+                                  !rllDadosVariaveis1c->visible && !rlbCodigoBarrasFS->visible;
+  QRectF caixa;
+  if (parteInferiorLivre) {
+    const double topo = rliChave3->p1.y() + 2;
+    caixa = QRectF(chave.left() + 3, topo, chave.width() - 6, chave.bottom() - topo - 2);
+    rllXmotivo->wrapHeight = caixa.height();
+  } else {
+    const double legenda =
+        fontes.Get(rllChaveAcesso->font).metrics.horizontalAdvance(rllChaveAcesso->text);
+    const double esquerda = rllChaveAcesso->rect.left() + legenda + 8;
+    const double topo = rliChave2->p1.y() + 1;
+    caixa = QRectF(esquerda, topo, chave.right() - 3 - esquerda, rllChave->rect.top() - topo);
+    rllXmotivo->wrapHeight = 0;
+  }
+  rllXmotivo->rect = caixa;
+  rllXmotivo->fitToBox = true;
+  auto cabe = [&] {
+    const motor::FontEntry& f = fontes.Get(rllXmotivo->font);
+    return f.metrics.horizontalAdvance(rllXmotivo->text) <= caixa.width() &&
+           f.lineHeight <= caixa.height();
+  };
+  while (rllXmotivo->font.height > 8 && !cabe()) --rllXmotivo->font.height;
 }
 
 void TfrlDANFeRLRetrato::PreencherSituacao() {
@@ -221,8 +247,17 @@ void TfrlDANFeRLRetrato::PreencherSituacao() {
   rllDadosVariaveis3_Descricao->visible = true;
   rllDadosVariaveis3->visible = true;
   rllXmotivo->visible = true;
-  rlbCancelada->visible = p.NFeCancelada;
-  if (p.NFeCancelada) {
+  // A document that carries its own registered cancellation prints as the setting
+  // prints one, whatever the setting says; its protocol goes in the banner, never in
+  // the authorisation's row.
+  const nfe::TCancelamentoNFe& evento = n.cancelamento;
+  const bool cancelada = p.NFeCancelada || evento.tpEvento != 0;
+  rlbCancelada->visible = cancelada;
+  rllProtocoloCancelamento->visible = evento.tpEvento != 0 && !evento.nProt.empty();
+  rllProtocoloCancelamento->text =
+      Q("PROTOCOLO DE CANCELAMENTO: " + evento.nProt + " " + DataHoraBR(evento.dhRegEvento));
+  rlbCancelada->height = rllProtocoloCancelamento->visible ? rllProtocoloCancelamento->rect.bottom() + 3 : 30;
+  if (cancelada) {
     rllXmotivo->text = QStringLiteral("NF-e CANCELADA");
   } else {
     const int cStat = n.procNFe.cStat;

@@ -74,7 +74,22 @@ void TfrlDANFeRLRetrato::CriarFaixas() {
       QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "));
   rllContingencia->font.height = 8;
   rllContingencia->alignment = Qt::AlignCenter;
-  for (Label* l : {rllCancelada, rllAvisoContingencia, rllContingencia}) Marcar(l, ClasseFonte::Outros);
+  rllProtocoloCancelamento = c.Add<Label>(QRectF(0, 27, kLarguraConteudo, 11), QString());
+  rllProtocoloCancelamento->font.height = 9;
+  rllProtocoloCancelamento->font.bold = true;
+  rllProtocoloCancelamento->alignment = Qt::AlignCenter;
+
+  // A strip of its own on every sheet: the notice covers nothing, and no sheet of the
+  // invoice can pass for one of value.
+  Band& h = *rlbHomologacao;
+  rllHomologacao = h.Add<Label>(QRectF(0, 2, kLarguraConteudo, 20),
+                                QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
+  rllHomologacao->font.height = 16;
+  rllHomologacao->font.bold = true;
+  rllHomologacao->background = kCinzaClaro;
+  rllHomologacao->alignment = Qt::AlignCenter;
+  for (Label* l : {rllCancelada, rllProtocoloCancelamento, rllAvisoContingencia, rllContingencia, rllHomologacao})
+    Marcar(l, ClasseFonte::Outros);
 }
 
 void TfrlDANFeRLRetrato::CriarItens() {

@@ -47,15 +47,6 @@ void TfrlDANFeRLRetrato::CriarRodape() {
   d.Add<Line>(QPointF(468, 20), QPointF(468, 156));
   Legenda(d, 3, 23, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"));
   Legenda(d, 471, 23, QStringLiteral("RESERVADO AO FISCO"));
-  rllHomologacao = d.Add<Label>(QRectF(0, 60, 742, 22),
-                                QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"));
-  rllHomologacao->font.height = 19;
-  rllHomologacao->font.bold = true;
-  // Grey and behind the memo: the notice crosses the box, and the information under
-  // it must stay legible.
-  rllHomologacao->color = QColor(150, 150, 150);
-  rllHomologacao->alignment = Qt::AlignCenter;
-  Marcar(rllHomologacao, ClasseFonte::Outros);
   rlmDadosAdicionais = d.Add<motor::Memo>(QRectF(8, 34, 417, 119), QString());
   rlmDadosAdicionais->font = motor::FontSpec{QStringLiteral("Courier New"), 9, false, false};
   rlmDadosAdicionais->wordWrap = false;  // lines are already cut to the box's width
@@ -90,7 +81,7 @@ void TfrlDANFeRLRetrato::PreencherRodapeImpressao() {
                      QStringLiteral(" - ") + Q(p.Usuario);
   rllSistema->visible = !p.Sistema.empty();
   rllSistema->text = Q(p.Sistema);
-  rllHomologacao->visible = NFe().Ide.tpAmb == nfe::TvxTipoAmbiente::taHomologacao;
+  rlbHomologacao->visible = NFe().Ide.tpAmb == nfe::TvxTipoAmbiente::taHomologacao;
 }
 
 void TfrlDANFeRLRetrato::PreencherISSQN() {

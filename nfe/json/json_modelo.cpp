@@ -115,6 +115,7 @@ void Escrever(EscritorJson& j, const TCana& v);
 void Escrever(EscritorJson& j, const TinfNFeSupl& v);
 void Escrever(EscritorJson& j, const TSignature& v);
 void Escrever(EscritorJson& j, const TProcNFe& v);
+void Escrever(EscritorJson& j, const TCancelamentoNFe& v);
 
 template <typename E>
 requires std::is_enum_v<E>
@@ -435,12 +436,14 @@ GRUPO(TProcNFe, CAMPO(PathNFe); CAMPO(PathRetConsReciNFe); CAMPO(PathRetConsSitN
       CAMPO(verAplic); CAMPO(chNFe); DATA(dhRecbto); CAMPO(nProt); CAMPO(digVal); CAMPO(cStat);
       CAMPO(xMotivo); CAMPO(Versao); CAMPO(XML_NFe); CAMPO(XML_prot))
 
+GRUPO(TCancelamentoNFe, CAMPO(tpEvento); CAMPO(cStat); CAMPO(nProt); DATA(dhRegEvento))
+
 // The root, written like a group but with pag's change amount set beside the array,
 // since a JSON array has no room for a property of its own.
 GRUPO(TNFe, CAMPO(infNFe); CAMPO(Ide); CAMPO(Emit); CAMPO(Avulsa); CAMPO(Dest); CAMPO(Retirada);
       CAMPO(Entrega); CAMPO(autXML); CAMPO(Det); CAMPO(Total); CAMPO(Transp); CAMPO(Cobr);
       CAMPO(pag); j.Chave("pag_vTroco"); Escrever(j, v.pag.vTroco); CAMPO(InfAdic); CAMPO(exporta);
-      CAMPO(compra); CAMPO(cana); CAMPO(infNFeSupl); CAMPO(signature); CAMPO(procNFe))
+      CAMPO(compra); CAMPO(cana); CAMPO(infNFeSupl); CAMPO(signature); CAMPO(procNFe); CAMPO(cancelamento))
 
 #undef GRUPO
 #undef DATA

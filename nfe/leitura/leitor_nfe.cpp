@@ -59,6 +59,30 @@ void Repetir(TLeitor& leitor, int nivel, const NomeTag& grupo, Colecao& colecao,
   }
 }
 
+// The cancellation an nfeProc may carry after its protNFe, on its own (retEvento) or
+// with the request (procEventoNFe, whose evento names the authorisation's protocol:
+// only retEvento holds the cancellation's). The first registered cancellation of this
+// invoice counts; events of other types or of another key are left alone.
+void LerCancelamento(TLeitor& leitor, Campos& c, TNFe& NFe) {
+  NFe.cancelamento = TCancelamentoNFe{};
+  std::string_view chave = NFe.infNFe.ID;
+  if (chave.starts_with("NFe")) chave.remove_prefix(3);
+  for (int i = 1; !leitor.ExtrairGrupo(1, "retEvento", {}, i).empty(); ++i) {
+    TCancelamentoNFe evento;
+    c.Inteiro(evento.tpEvento, "tpEvento");
+    c.Inteiro(evento.cStat, "cStat");
+    std::string chNFe;
+    c.Texto(chNFe, "chNFe");
+    const bool cancelamento = evento.tpEvento == 110111 || evento.tpEvento == 110112;
+    const bool registrado = evento.cStat == 135 || evento.cStat == 136 || evento.cStat == 155;
+    if (!cancelamento || !registrado || (!chNFe.empty() && chNFe != chave)) continue;
+    c.Texto(evento.nProt, "nProt");
+    c.Data(evento.dhRegEvento, "dhRegEvento", TTipoCampo::tcDataHora);
+    NFe.cancelamento = evento;
+    return;
+  }
+}
+
 // Country defaults for an address that does not give its own.
 template <typename Endereco>
 void PaisPadrao(Endereco& endereco) {
@@ -556,6 +580,7 @@ bool TNFeR::LerNFe() {
     c.Inteiro(p.cStat, "cStat");
     c.Texto(p.xMotivo, "xMotivo");
   }
+  LerCancelamento(leitor, c, NFe);
   return true;
 }
 

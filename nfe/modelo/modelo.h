@@ -823,6 +823,16 @@ struct TProcNFe : Persistente<TProcNFe> {
   std::string XML_prot;
 };
 
+// The cancellation an nfeProc carries after its protNFe: a retEvento of type 110111
+// or 110112 the authority registered (cStat 135, 136 or 155). tpEvento stays 0 when the
+// document carries none; nProt is the event's own protocol, not the authorisation's.
+struct TCancelamentoNFe : Persistente<TCancelamentoNFe> {
+  std::int32_t tpEvento = 0;
+  std::int32_t cStat = 0;
+  std::string nProt;
+  dt dhRegEvento = 0;
+};
+
 // ---------------------------------------------------------------- root
 
 // One invoice. A group the XML lacked keeps its defaults, so readers and printers
@@ -852,6 +862,7 @@ class TNFe : public Persistente<TNFe> {
   TinfNFeSupl infNFeSupl;
   TSignature signature;
   TProcNFe procNFe;
+  TCancelamentoNFe cancelamento;
 };
 
 }  // namespace nfe

@@ -4,21 +4,29 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "danfe/retrato/retrato_teste.h"
+#include "nfe/gerador_nfe.h"
 
 namespace danfe::teste {
 namespace {
 
-std::string Duplicatas(int n) {
+// n duplicatas numbered from 1, after prefixo in three digits when there is one.
+std::string Duplicatas(int n, const std::string& prefixo = "") {
   std::string cobr = "<cobr><fat><nFat>1</nFat><vOrig>14.00</vOrig><vDesc>0.00</vDesc><vLiq>14.00</vLiq></fat>";
-  for (int i = 1; i <= n; ++i)
-    cobr += "<dup><nDup>" + std::to_string(i) + "</nDup><dVenc>2020-02-01</dVenc><vDup>1.00</vDup></dup>";
+  for (int i = 1; i <= n; ++i) {
+    const std::string numero = prefixo.empty() ? std::to_string(i) : prefixo + std::to_string(1000 + i).substr(1);
+    cobr += "<dup><nDup>" + numero + "</nDup><dVenc>2020-02-01</dVenc><vDup>1.00</vDup></dup>";
+  }
   return cobr + "</cobr>";
 }
 
-std::string ComCobranca(int n) { return Trocar(XmlBase(), "<pag>", Duplicatas(n) + "<pag>"); }
+std::string ComCobranca(int n, const std::string& prefixo = "") {
+  return Trocar(XmlBase(), "<pag>", Duplicatas(n, prefixo) + "<pag>");
+}
 
 std::string ComVolumes(int n) {
   std::string vol;
@@ -59,12 +67,12 @@ const Geometria kGeometrias[] = {
     {"TaxDivider3WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[2]); }, 344},
     {"TaxDivider4WithTributes", ComTributos, 30, [](auto& f, auto&) { return X(f.divisoresImposto[3]); }, 460},
     {"TributesValueWidth", ComTributos, 30, [](auto& f, auto&) { return f.rllTotalTributos->rect.width(); }, 103},
-    {"DuplicatesFrame61", [] { return ComCobranca(61); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
+    {"DuplicatesFrame61", [] { return ComCobranca(61); }, 30, [](auto& f, auto&) { return f.duplicatas.frame->rect.height(); },
      222},
     {"DuplicatesBand61", [] { return ComCobranca(61); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 239},
     {"DuplicatesDivider61", [] { return ComCobranca(61); }, 30,
-     [](auto& f, auto&) { return f.divisoresDuplicatas[0]->rect.height(); }, 222},
-    {"DuplicatesFrame5", [] { return ComCobranca(5); }, 30, [](auto& f, auto&) { return f.rliDuplicatas->rect.height(); },
+     [](auto& f, auto&) { return f.duplicatas.divisores[0]->rect.height(); }, 222},
+    {"DuplicatesFrame5", [] { return ComCobranca(5); }, 30, [](auto& f, auto&) { return f.duplicatas.frame->rect.height(); },
      40},
     {"DuplicatesBand5", [] { return ComCobranca(5); }, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbFatura); }, 57},
     {"IssuerBand", XmlBase, 30, [](auto& f, auto& pagina) { return Impressa(pagina, f.rlbEmitente); }, 180},
@@ -138,25 +146,102 @@ const CasoFatura kFaturas[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Fatura, ::testing::ValuesIn(kFaturas),
                          [](const ::testing::TestParamInfo<CasoFatura>& c) { return std::string(c.param.nome); });
 
-// The schema allows 120 duplicatas: past the form's fifteen rows the block grows by
-// rows of four and none is left out.
+// The schema allows 120 duplicatas: page 1's block prints those that leave room for the
+// blocks under it, the rest go on in their own block after the items, both in rows of
+// four, none left out and in their order.
 TEST(Duplicatas, EveryDuplicateUpToTheSchemasHundredAndTwentyPrintsInRowsOfFour) {
-  for (const int quantas : {60, 61, 120}) {
+  for (const int quantas : {5, 60, 61, 120}) {
     SCOPED_TRACE(quantas);
     Notas notas(ComCobranca(quantas));
     Preparado p = Preparar(notas.danfe, notas.NFe());
     const TfrlDANFeRLRetrato& f = *p.form;
-    ASSERT_GE(f.rllFatNum.size(), static_cast<size_t>(quantas));
-    const size_t ultima = static_cast<size_t>(quantas - 1);
-    EXPECT_EQ(f.rllFatNum[ultima]->text, QString::number(quantas));
-    EXPECT_EQ(f.rllFatNum[ultima]->rect.top(), 26 + 13 * ((quantas - 1) / 4));
-    EXPECT_LE(f.rllFatNum[ultima]->rect.bottom(), f.rliDuplicatas->rect.bottom());
-    EXPECT_EQ(f.rllFatNum[ultima]->font, f.rllFatNum[0]->font);
-    EXPECT_EQ(f.rllFatData[0]->text, QStringLiteral("01/02/2020"));
-    EXPECT_EQ(f.rllFatValor[0]->text, QStringLiteral("1,00"));
+    QStringList numeros;
+    for (const TfrlDANFeRLRetrato::BlocoDuplicatas* bloco : {&f.duplicatas, &f.continuacaoDuplicatas}) {
+      for (size_t k = 0; k < bloco->numeros.size(); ++k) {
+        const motor::Label* numero = bloco->numeros[k];
+        if (numero->text.isEmpty()) continue;
+        numeros.append(numero->text);
+        EXPECT_EQ(numero->rect.top(), 26 + 13 * static_cast<double>(k / 4)) << numero->text.toStdString();
+        EXPECT_LE(numero->rect.bottom(), bloco->frame->rect.bottom());
+        EXPECT_EQ(numero->font, f.duplicatas.numeros[0]->font);
+        EXPECT_EQ(bloco->datas[k]->text, QStringLiteral("01/02/2020"));
+        EXPECT_EQ(bloco->valores[k]->text, QStringLiteral("1,00"));
+      }
+    }
+    QStringList esperados;
+    for (int i = 1; i <= quantas; ++i) esperados.append(QString::number(i));
+    EXPECT_EQ(numeros, esperados);
     std::string texto;
     for (size_t pagina = 0; pagina < p.documento.pages.size(); ++pagina) texto += p.Texto(pagina) + "\n";
     EXPECT_NE(texto.find("\n" + std::to_string(quantas) + "\n"), std::string::npos);
+  }
+}
+
+// However many duplicatas there are, page 1 keeps the form's blocks in the form's
+// order with at least its first item above the additional data; the duplicatas that
+// did not fit continue in their own block after the last item.
+TEST(Duplicatas, ManyLeaveTheBlocksInTheFormsOrderOnPageOneAndContinueAfterTheItems) {
+  RegistrarLayoutRetrato();
+  for (const int quantas : {48, 64, 90, 120}) {
+    SCOPED_TRACE(quantas);
+    std::string xml = bench::GeradorNFe(ComCobranca(quantas, "DP")).ComItens(3);
+    Notas notas(xml);
+    notas.danfe.ExibeCampoFatura = true;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString pdf = ImprimirPDF(notas, pasta.path(), QStringLiteral("duplicatas_%1").arg(quantas));
+    Preparado p = Preparar(notas.danfe, notas.NFe());
+    const TfrlDANFeRLRetrato& f = *p.form;
+    const motor::PreparedPage& pagina1 = p.Pagina(0);
+    double acima = 0;
+    for (const motor::Band* bloco : {f.rlbDestinatario, f.rlbFaturaReal, f.rlbFatura, f.rlbImposto, f.rlbTransp,
+                                     f.rlbCabecalhoItens, f.rlbItens, f.rlbDadosAdicionais}) {
+      const motor::BandPlacement* lugar = pagina1.Find(bloco);
+      ASSERT_NE(lugar, nullptr) << "a block of page 1 is not on page 1";
+      EXPECT_GE(lugar->rect.top(), acima);
+      acima = lugar->rect.bottom();
+    }
+
+    // As the paper reads: the carrier block and the first item's code above the
+    // additional data on page 1, and every duplicata once, in order, over the pages.
+    double largura = 0, altura = 0;
+    const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
+    auto topo = [&](const QString& texto, int pagina) {
+      for (const Palavra& w : palavras)
+        if (w.pagina == pagina && w.texto == texto) return w.caixa.top();
+      return -1.0;
+    };
+    const double dados = topo(QStringLiteral("ADICIONAIS"), 1);
+    ASSERT_GT(dados, 0);
+    EXPECT_GT(topo(QStringLiteral("TRANSPORTADOR"), 1), 0);
+    EXPECT_LT(topo(QStringLiteral("TRANSPORTADOR"), 1), dados);
+    EXPECT_GT(topo(QStringLiteral("E-COM11"), 1), 0);
+    EXPECT_LT(topo(QStringLiteral("E-COM11"), 1), dados);
+    // Read as rows, left to right, page after page (pdftotext gives a grid by columns).
+    std::vector<Palavra> emLinhas = palavras;
+    std::stable_sort(emLinhas.begin(), emLinhas.end(), [](const Palavra& a, const Palavra& b) {
+      if (a.pagina != b.pagina) return a.pagina < b.pagina;
+      if (std::abs(a.caixa.top() - b.caixa.top()) > 2) return a.caixa.top() < b.caixa.top();
+      return a.caixa.left() < b.caixa.left();
+    });
+    QStringList lidas;
+    const QRegularExpression numero(QStringLiteral("^DP\\d{3}$"));
+    for (const Palavra& w : emLinhas)
+      if (numero.match(w.texto).hasMatch()) lidas.append(w.texto);
+    QStringList esperadas;
+    for (int i = 1; i <= quantas; ++i) esperadas.append(QStringLiteral("DP%1").arg(i, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(lidas, esperadas);
+
+    const bool continua = f.rlbContinuacaoDuplicatas->visible;
+    const motor::PreparedPage& ultima = p.documento.pages.back();
+    if (continua) {
+      const motor::BandPlacement* continuacao = ultima.Find(f.rlbContinuacaoDuplicatas);
+      ASSERT_NE(continuacao, nullptr);
+      for (const motor::BandPlacement& banda : ultima.bands)
+        if (banda.band == f.rlbItens) {
+          EXPECT_LE(banda.rect.bottom(), continuacao->rect.top());
+        }
+    }
   }
 }
 

@@ -220,7 +220,11 @@ TEST_P(Paginacao, EveryItemPrintsOnceInOrderAndLaterPagesCarryOnlyTheIssuerAndIt
   for (size_t k = 1; k < p.documento.pages.size(); ++k) {
     const motor::PreparedPage& pagina = p.Pagina(k);
     EXPECT_NE(pagina.Find(f.rlbEmitente), nullptr) << "page " << k + 1;
-    EXPECT_NE(motor::teste::AcharTexto(pagina, QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS")), nullptr);
+    // The item titles only over items: not on a page of the continuation alone.
+    const bool itens = pagina.Find(f.rlbItens) != nullptr || pagina.Find(f.RLBandInfAd) != nullptr;
+    EXPECT_EQ(motor::teste::AcharTexto(pagina, QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS")) != nullptr,
+              itens)
+        << "page " << k + 1;
     for (const motor::Band* ausente : {f.rlbDestinatario, f.rlbImposto, f.rlbTransp, f.rlbDadosAdicionais, f.rlbISSQN})
       EXPECT_EQ(pagina.Find(ausente), nullptr) << "page " << k + 1;
   }

@@ -38,35 +38,6 @@ std::string Nota(const std::vector<std::pair<std::string, std::string>>& trocas)
   return xml;
 }
 
-struct Palavra {
-  QString texto;
-  QRectF caixa;  // points
-  int pagina;
-};
-
-// The words of every page as pdftotext -bbox places them.
-std::vector<Palavra> Palavras(const QString& pdf, double& largura, double& altura) {
-  const QString html = QString::fromStdString(
-      Executar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-  std::vector<Palavra> palavras;
-  int pagina = 0;
-  static const QRegularExpression kPagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-  static const QRegularExpression kPalavra(QStringLiteral(
-      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-  for (const QString& linha : html.split(QLatin1Char('\n'))) {
-    if (const auto m = kPagina.match(linha); m.hasMatch()) {
-      ++pagina;
-      largura = m.captured(1).toDouble();
-      altura = m.captured(2).toDouble();
-    } else if (const auto w = kPalavra.match(linha); w.hasMatch()) {
-      const QPointF a(w.captured(1).toDouble(), w.captured(2).toDouble());
-      const QPointF b(w.captured(3).toDouble(), w.captured(4).toDouble());
-      palavras.push_back(Palavra{w.captured(5), QRectF(a, b), pagina});
-    }
-  }
-  return palavras;
-}
-
 struct CasoLimite {
   const char* nome;
   std::vector<std::pair<std::string, std::string>> trocas;
@@ -181,17 +152,8 @@ TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
   ASSERT_EQ(notas.vexa.Notas.Count(), 1);
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  const QString pdf = ImprimirPDF(notas, pasta.path(), QLatin1String(caso.nome));
   ASSERT_TRUE(QFile::exists(pdf));
-  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(saida));
-    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + QLatin1String(caso.nome) +
-                          QStringLiteral(".pdf");
-    QFile::remove(copia);
-    QFile::copy(pdf, copia);
-  }
 
   // Everything asked for reads back, in order, across the pages.
   std::string texto;
@@ -208,18 +170,9 @@ TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
   const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
   ASSERT_FALSE(palavras.empty());
   const QRectF pagina(0, 0, largura, altura);
-  for (size_t i = 0; i < palavras.size(); ++i) {
-    const Palavra& a = palavras[i];
+  for (const Palavra& a : palavras)
     EXPECT_TRUE(pagina.contains(a.caixa)) << a.texto.toStdString() << " on page " << a.pagina;
-    for (size_t j = i + 1; j < palavras.size(); ++j) {
-      const Palavra& b = palavras[j];
-      if (b.pagina != a.pagina) continue;
-      const QRectF comum = a.caixa.intersected(b.caixa);
-      // Lines of a memo touch; words drawn over each other share real area.
-      EXPECT_FALSE(comum.width() > 0.5 && comum.height() > 1.0)
-          << '"' << a.texto.toStdString() << "\" over \"" << b.texto.toStdString() << "\" on page " << a.pagina;
-    }
-  }
+  for (const std::string& par : Sobrepostas(palavras)) ADD_FAILURE() << par;
 
   // What was cut is said.
   QStringList avisos;

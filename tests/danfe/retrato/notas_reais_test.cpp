@@ -88,19 +88,9 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   ASSERT_GE(notas.vexa.Notas.Count(), 1);
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  const QString pdf =
+      ImprimirPDF(notas, pasta.path(), QString::fromStdString(GetParam().nome).remove(QStringLiteral(".xml")));
   ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-
-  // A copy for looking at, when asked (scripts/renderizar_danfes).
-  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(saida));
-    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') +
-                          QString::fromStdString(GetParam().nome).replace(QStringLiteral(".xml"), QStringLiteral(".pdf"));
-    QFile::remove(copia);
-    QFile::copy(pdf, copia);
-  }
 
   const nfe::TNFe& n = notas.NFe();
   const std::string chave = ChaveSemPrefixo(n.infNFe.ID);
@@ -118,6 +108,12 @@ TEST_P(NotaReal, PrintsToPdfWithItsKeyBarcodeAndIdentifyingTexts) {
   EsperarNoTexto(pagina1, n.Dest.xNome.substr(0, 20));
   EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Emit.CNPJCPF));
   if (n.Dest.idEstrangeiro.empty()) EsperarNoTexto(pagina1, nfe::MascaraCNPJCPF(n.Dest.CNPJCPF));
+
+  // No text drawn over another, nor over the bars of a barcode.
+  double largura = 0, altura = 0;
+  const std::vector<Palavra> palavras = Palavras(pdf, largura, altura);
+  for (const std::string& par : Sobrepostas(palavras)) ADD_FAILURE() << par;
+  for (const std::string& sobre : PalavrasSobreBarras(Preparar(notas.danfe, n), palavras)) ADD_FAILURE() << sobre;
 
   const int paginas = PaginasPDF(pdf);
   ASSERT_GE(paginas, 1);

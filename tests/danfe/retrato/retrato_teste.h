@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "nfe/gerador_nfe.h"
 #include "danfe/motor/motor_teste.h"
@@ -72,6 +75,22 @@ inline Preparado Preparar(TVexaNFeDANFeRL& danfe, const nfe::TNFe& nota) {
   return p;
 }
 
+// The invoice's DANFE written through the component's PDF road into pasta: the file's
+// path. With QUELTRA_DANFE_SAIDA set (scripts/renderizar_danfes) a copy named nome.pdf
+// goes there to be looked at.
+inline QString ImprimirPDF(Notas& notas, const QString& pasta, const QString& nome) {
+  notas.danfe.DefinirPathPDF(pasta.toStdString());
+  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
+  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(saida));
+    const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + nome + QStringLiteral(".pdf");
+    QFile::remove(copia);
+    QFile::copy(pdf, copia);
+  }
+  return pdf;
+}
+
 // Whether texto holds a match of padrao (a QRegularExpression pattern).
 inline bool Contem(const std::string& texto, const QString& padrao) {
   return QRegularExpression(padrao).match(QString::fromStdString(texto)).hasMatch();
@@ -111,6 +130,81 @@ inline std::string CodigosDeBarras(const QString& pdf, const QString& pasta) {
                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
   return Executar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
                                              QStringLiteral("-Scode128.enable"), png + QStringLiteral(".png")});
+}
+
+// A word as pdftotext -bbox places it: its box in points from the page's top-left.
+struct Palavra {
+  QString texto;
+  QRectF caixa;
+  int pagina;  // 1-based
+};
+
+// The words of every page of a PDF, and the size of its (last) page in points.
+inline std::vector<Palavra> Palavras(const QString& pdf, double& largura, double& altura) {
+  const QString html = QString::fromStdString(
+      Executar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  std::vector<Palavra> palavras;
+  int pagina = 0;
+  static const QRegularExpression kPagina(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kPalavra(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (const QString& linha : html.split(QLatin1Char('\n'))) {
+    if (const auto m = kPagina.match(linha); m.hasMatch()) {
+      ++pagina;
+      largura = m.captured(1).toDouble();
+      altura = m.captured(2).toDouble();
+    } else if (const auto w = kPalavra.match(linha); w.hasMatch()) {
+      const QPointF a(w.captured(1).toDouble(), w.captured(2).toDouble());
+      const QPointF b(w.captured(3).toDouble(), w.captured(4).toDouble());
+      palavras.push_back(Palavra{w.captured(5), QRectF(a, b), pagina});
+    }
+  }
+  return palavras;
+}
+
+// Whether two boxes share real area: lines of a memo touch, words drawn over each
+// other (or over bars) do not just touch.
+inline bool Cobre(const QRectF& a, const QRectF& b) {
+  const QRectF comum = a.intersected(b);
+  return comum.width() > 0.5 && comum.height() > 1.0;
+}
+
+// Each pair of words of one page drawn over each other, as a sentence.
+inline std::vector<std::string> Sobrepostas(const std::vector<Palavra>& palavras) {
+  std::vector<std::string> pares;
+  for (size_t i = 0; i < palavras.size(); ++i)
+    for (size_t j = i + 1; j < palavras.size(); ++j) {
+      const Palavra& a = palavras[i];
+      const Palavra& b = palavras[j];
+      if (a.pagina == b.pagina && Cobre(a.caixa, b.caixa))
+        pares.push_back('"' + a.texto.toStdString() + "\" over \"" + b.texto.toStdString() + "\" on page " +
+                        std::to_string(a.pagina));
+    }
+  return pares;
+}
+
+// A box of report units (1/96 inch, from the paper's corner) in PDF points.
+inline QRectF EmPontos(const QRectF& unidades) {
+  return QRectF(unidades.topLeft() * 0.75, unidades.size() * 0.75);
+}
+
+// Each word of the PDF of a prepared document that lies on the bars of a barcode, as
+// a sentence: nothing may hinder reading them.
+inline std::vector<std::string> PalavrasSobreBarras(const Preparado& preparado,
+                                                    const std::vector<Palavra>& palavras) {
+  std::vector<std::string> achadas;
+  for (size_t k = 0; k < preparado.documento.pages.size(); ++k)
+    for (const motor::DrawOp& op : preparado.Pagina(k).ops) {
+      const auto* barras = std::get_if<motor::BarsOp>(&op);
+      if (!barras) continue;
+      QRectF caixa;
+      for (const QRectF& barra : barras->bars) caixa = caixa.isNull() ? barra : caixa.united(barra);
+      for (const Palavra& palavra : palavras)
+        if (palavra.pagina == static_cast<int>(k) + 1 && Cobre(palavra.caixa, EmPontos(caixa)))
+          achadas.push_back('"' + palavra.texto.toStdString() + "\" over the bars on page " +
+                            std::to_string(k + 1));
+    }
+  return achadas;
 }
 
 }  // namespace danfe::teste

@@ -420,7 +420,7 @@ TEST(JsonModelo, ObjectMirrorsTheModel) {
               ::testing::ElementsAre("infNFe", "Ide", "Emit", "Avulsa", "Dest", "Retirada",
                                      "Entrega", "autXML", "Det", "Total", "Transp", "Cobr", "pag",
                                      "pag_vTroco", "InfAdic", "exporta", "compra", "cana",
-                                     "infNFeSupl", "signature", "procNFe"));
+                                     "infNFeSupl", "signature", "procNFe", "cancelamento"));
 
   struct Caminho {
     const char* nome;

@@ -458,5 +458,72 @@ TEST(LeitorNFe, ItemsAreReadAndTheWholeTextRestored) {
   EXPECT_EQ(leitor.Leitor.Arquivo(), xml);
 }
 
+// A retEvento as the authority answers a request for event tpEvento on key chave.
+std::string RetEvento(int tpEvento, int cStat, const std::string& nProt,
+                      const std::string& chave = "35180834128745000152550010000474281920007498") {
+  return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>1</tpAmb><verAplic>SP_EVENTOS</verAplic>"
+         "<cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Evento registrado</xMotivo>"
+         "<chNFe>" + chave + "</chNFe><tpEvento>" + std::to_string(tpEvento) + "</tpEvento>"
+         "<xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
+         "<dhRegEvento>2018-08-09T14:20:05-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEvento>";
+}
+
+// The request and its answer, as many issuers keep them; the request names the
+// authorisation's protocol, which must not pass for the cancellation's.
+std::string ProcEvento(int tpEvento, int cStat, const std::string& nProt) {
+  return "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID1101113518\"><cOrgao>35</cOrgao>"
+         "<tpAmb>1</tpAmb><CNPJ>34128745000152</CNPJ><chNFe>35180834128745000152550010000474281920007498</chNFe>"
+         "<dhEvento>2018-08-09T14:20:00-03:00</dhEvento><tpEvento>" + std::to_string(tpEvento) + "</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+         "<descEvento>Cancelamento</descEvento><nProt>135180000000001</nProt><xJust>Pedido desfeito pelo "
+         "cliente</xJust></detEvento></infEvento></evento>" + RetEvento(tpEvento, cStat, nProt) + "</procEventoNFe>";
+}
+
+struct CasoCancelamento {
+  const char* nome;
+  std::string eventos;     // placed after protNFe
+  int tpEvento;            // 0: no cancellation read
+  const char* nProt;
+};
+
+void PrintTo(const CasoCancelamento& caso, std::ostream* os) { *os << caso.nome; }
+
+class Cancelamento : public ::testing::TestWithParam<CasoCancelamento> {};
+
+TEST_P(Cancelamento, OnlyARegisteredCancellationOfThisInvoiceIsKeptWithItsOwnProtocol) {
+  const CasoCancelamento& caso = GetParam();
+  std::string xml = kProcessada;
+  xml.insert(xml.rfind("</nfeProc>"), caso.eventos);
+  const TNFe nfe = Ler(xml);
+  EXPECT_EQ(nfe.cancelamento.tpEvento, caso.tpEvento);
+  EXPECT_EQ(nfe.cancelamento.nProt, caso.nProt);
+  if (caso.tpEvento != 0) {
+    EXPECT_DOUBLE_EQ(nfe.cancelamento.dhRegEvento, DataHora(2018, 8, 9, 14, 20, 5));
+  } else {
+    EXPECT_EQ(nfe.cancelamento.dhRegEvento, 0);
+  }
+  // The authorisation stays what protNFe says.
+  EXPECT_EQ(nfe.procNFe.nProt, "135180000000001");
+  EXPECT_EQ(nfe.procNFe.cStat, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Cancelamento,
+    ::testing::Values(
+        CasoCancelamento{"None", "", 0, ""},
+        CasoCancelamento{"RetEventoAlone", RetEvento(110111, 135, "135180000000777"), 110111, "135180000000777"},
+        CasoCancelamento{"ProcEventoNFe", ProcEvento(110111, 135, "135180000000778"), 110111, "135180000000778"},
+        CasoCancelamento{"BySubstitution", RetEvento(110112, 155, "135180000000779"), 110112, "135180000000779"},
+        CasoCancelamento{"Status136", RetEvento(110111, 136, "135180000000780"), 110111, "135180000000780"},
+        CasoCancelamento{"AfterACorrectionLetter",
+                         RetEvento(110110, 135, "135180000000781") + RetEvento(110111, 135, "135180000000782"),
+                         110111, "135180000000782"},
+        CasoCancelamento{"CorrectionLetterOnly", RetEvento(110110, 135, "135180000000783"), 0, ""},
+        CasoCancelamento{"Refused", RetEvento(110111, 573, "135180000000784"), 0, ""},
+        CasoCancelamento{"OfAnotherInvoice",
+                         RetEvento(110111, 135, "135180000000785", "35180834128745000152550010000474291920007495"),
+                         0, ""}),
+    [](const ::testing::TestParamInfo<CasoCancelamento>& caso) { return std::string(caso.param.nome); });
+
 }  // namespace
 }  // namespace nfe
