@@ -1,5 +1,7 @@
 #include "danfe/retrato/descricao_produto.h"
 
+#include <vector>
+
 #include "danfe/retrato/textos_retrato.h"
 #include "nfe/base/texto.h"
 #include "nfe/formatacao/textos_impressos.h"
@@ -85,12 +87,19 @@ void Rastro(const nfe::TrastroCollection& rastro, const OpcoesDescricao& o, std:
   if (rastro.Vazia()) return;
   texto += o.separador;
   Detalhe d(texto, o.separador);
+  // A lot is one run of text that wraps in the description, not a line a field: on an
+  // invoice of lots the item rows stay as short as the paper form's. A part the lot
+  // does not give is left out rather than printed empty.
   for (const nfe::TrastroCollectionItem& r : rastro) {
-    d.Peca("LOTE: " + r.nLote);
-    d.Peca("QTD: " + Moeda(r.qLote));
-    d.Peca("FAB: " + DataBR(r.dFab));
-    d.Peca("VAL: " + DataBR(r.dVal));
-    d.Quebra("C.AGREGAÇÃO: " + r.cAgreg);
+    std::vector<std::string> partes;
+    if (!r.nLote.empty()) partes.push_back("LOTE: " + r.nLote);
+    partes.push_back("QTD: " + Moeda(r.qLote));
+    if (r.dFab != 0) partes.push_back("FAB: " + DataBR(r.dFab));
+    if (r.dVal != 0) partes.push_back("VAL: " + DataBR(r.dVal));
+    if (!r.cAgreg.empty()) partes.push_back("C.AGREGAÇÃO: " + r.cAgreg);
+    std::string lote;
+    for (const std::string& parte : partes) lote += (lote.empty() ? "" : " - ") + parte;
+    d.Quebra(lote);
   }
 }
 

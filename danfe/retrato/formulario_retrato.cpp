@@ -7,6 +7,7 @@
 #include "danfe/motor/fonts.h"
 #include "danfe/motor/units.h"
 #include "danfe/retrato/textos_retrato.h"
+#include "nfe/formatacao/mascaras.h"
 
 namespace danfe {
 
@@ -101,6 +102,16 @@ Label* TfrlDANFeRLRetrato::Legenda(Band& band, double x, double y, const QString
 
 Label* TfrlDANFeRLRetrato::TituloBloco(Band& band, double y, const QString& texto) {
   return Rotulo(band, 0, y, texto, 8, ClasseFonte::TituloBloco, true);
+}
+
+QString TfrlDANFeRLRetrato::Documento(std::string_view numero, const char* quem) {
+  const QString impresso = Q(nfe::MascaraCNPJCPF(numero));
+  if (!nfe::DocumentoMascaravel(numero))
+    Avisos.append(
+        QStringLiteral(
+            "CNPJ/CPF %1 impresso como está, sem máscara: \"%2\" não tem 14 nem 11 dígitos")
+            .arg(QString::fromUtf8(quem), impresso));
+  return impresso;
 }
 
 Label* TfrlDANFeRLRetrato::Valor(Band& band, double x, double y, double largura,
