@@ -237,11 +237,8 @@ TEST_P(NotaNoLimite, PrintsEverythingInsideItsBoxesAndThePage) {
   ASSERT_EQ(notas.vexa.Notas.Count(), 1);
   if (caso.ajustes) caso.ajustes(notas.danfe);
   QTemporaryDir pasta;
-  ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
-  ASSERT_TRUE(QFile::exists(pdf));
+  const QString pdf = ImprimirPDF(notas, pasta);
+  ASSERT_FALSE(pdf.isEmpty());
   if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
     QDir().mkpath(QString::fromLocal8Bit(saida));
     const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + QLatin1String(caso.nome) +

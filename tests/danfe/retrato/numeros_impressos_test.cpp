@@ -33,6 +33,18 @@ std::string ItemDeServico() {
       "<cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>2</indIncentivo></ISSQN>");
 }
 
+// A second item whose ICMS group holds a CST (00, origin 2), after the base's CSOSN one.
+std::string ComItemDeCST(std::string xml) {
+  const auto inicio = xml.find("<det nItem=\"1\">");
+  const auto fim = xml.find("</det>") + 6;
+  const std::string segundo =
+      TrocarTrecho(Trocar(xml.substr(inicio, fim - inicio), "nItem=\"1\"", "nItem=\"2\""),
+                   "<ICMSSN101>", "</ICMSSN101>",
+                   "<ICMS00><orig>2</orig><CST>00</CST><modBC>3</modBC><vBC>14.00</vBC>"
+                   "<pICMS>18.00</pICMS><vICMS>2.52</vICMS></ICMS00>");
+  return xml.insert(fim, segundo);
+}
+
 // The texts a band printed on page 1, joined by blanks; "-" when it did not print.
 QString TextosDaBanda(const Preparado& p, const motor::Band* band) {
   const motor::BandPlacement* colocada = p.Pagina(0).Find(band);
@@ -86,6 +98,8 @@ const CasoImpresso kCasos[] = {
      ColunaCST, "CSOSN|0102", nullptr},
     {"UnknownRegimeWithCSOSN", [] { return Com("<CRT>1</CRT>", "<CRT>7</CRT>"); }, ColunaCST,
      "CSOSN|0101", nullptr},
+    {"UnknownRegimeWithBothCodes", [] { return ComItemDeCST(Com("<CRT>1</CRT>", "<CRT>7</CRT>")); },
+     ColunaCST, "CST\nCSOSN|200", nullptr},
     {"NormalRegimeWithCST",
      [] {
        return TrocarTrecho(
@@ -157,11 +171,8 @@ TEST(DocumentoSemMascara, ItsWarningReachesTheComponentThatPrinted) {
   RegistrarLayoutRetrato();
   Notas notas(Com("<CNPJ>81493979000189</CNPJ>", "<CPF>123456789012</CPF>"));
   QTemporaryDir pasta;
-  ASSERT_TRUE(pasta.isValid());
-  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
-  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
-  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
-  ASSERT_TRUE(QFile::exists(pdf));
+  const QString pdf = ImprimirPDF(notas, pasta);
+  ASSERT_FALSE(pdf.isEmpty());
   EXPECT_NE(TextoPDF(pdf, 1).find("123456789012"), std::string::npos);
   bool avisado = false;
   for (const auto& aviso : notas.danfe.Avisos())

@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
 
-#include "nfe/gerador_nfe.h"
 #include "danfe/motor/motor_teste.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/retrato/formulario_retrato.h"
 #include "danfe/retrato/layout_retrato.h"
+#include "nfe/gerador_nfe.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace danfe::teste {
@@ -54,6 +55,17 @@ struct Notas {
   }
   const nfe::TNFe& NFe(int i = 0) { return vexa.Notas.Items(i).NFe; }
 };
+
+// The DANFE of the first invoice printed to a PDF in pasta; the file's path, empty
+// (and the test failed) when none was written.
+inline QString ImprimirPDF(Notas& notas, const QTemporaryDir& pasta) {
+  EXPECT_TRUE(pasta.isValid());
+  notas.danfe.DefinirPathPDF(pasta.path().toStdString());
+  notas.danfe.ImprimirDANFEPDF(&notas.NFe());
+  const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
+  EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+  return QFile::exists(pdf) ? pdf : QString();
+}
 
 // A form prepared into pages.
 struct Preparado {
