@@ -126,6 +126,28 @@ const std::pair<std::string, std::string> kIPIItemMaximoTaxaMenor{
     kIPIItemMaximo.first, "<vBC>0.00</vBC><pIPI>999.99</pIPI><vIPI>" + kValorMaximo + "</vIPI>"};
 const std::pair<std::string, std::string> kCodigoEAN{"<cProd>E-COM11</cProd>",
                                                      "<cProd>7897393543541</cProd>"};
+// Every total of the tax block (with the tributes' column), the ISSQN block and the
+// fatura at the top of its format.
+std::vector<std::pair<std::string, std::string>> TotaisMaximos() {
+  const std::string xml = XmlBase();
+  const auto inicio = xml.find("<ICMSTot>");
+  const std::string bloco = xml.substr(inicio, xml.find("</ICMSTot>") - inicio);
+  std::string maximos = bloco;
+  for (const char* campo : {"vBC", "vICMS", "vBCST", "vST", "vProd", "vFrete", "vSeg", "vDesc",
+                            "vIPI", "vOutro", "vNF", "vTotTrib"}) {
+    const std::string abre = "<" + std::string(campo) + ">";
+    const auto de = maximos.find(abre) + abre.size();
+    maximos.replace(de, maximos.find('<', de) - de, kValorMaximo);
+  }
+  const std::string maximo = kValorMaximo;
+  return {{bloco, maximos},
+          {"</ICMSTot>", "</ICMSTot><ISSQNtot><vServ>" + maximo + "</vServ><vBC>" + maximo +
+                             "</vBC><vISS>" + maximo + "</vISS></ISSQNtot>"},
+          {"<pag>", "<cobr><fat><nFat>" + std::string(15, '9') + "</nFat><vOrig>" + maximo +
+                        "</vOrig><vDesc>" + maximo + "</vDesc><vLiq>" + maximo +
+                        "</vLiq></fat></cobr><pag>"}};
+}
+
 void CasasMaximas(TVexaNFeDANFeRL& danfe) {
   danfe.CasasDecimais.Definir_qCom(4);
   danfe.CasasDecimais.Definir_vUnCom(10);
@@ -166,6 +188,11 @@ const CasoLimite kCasos[] = {
     {"80_volumes",
      {{"<modFrete>9</modFrete>", "<modFrete>9</modFrete>" + Volumes(80)}},
      {"VOL001", "VOL059", "VOL060", "VOL080"}},
+    {"totais_issqn_e_fatura_no_maximo",
+     TotaisMaximos(),
+     {kValorMaximoImpresso, kValorMaximoImpresso, kValorMaximoImpresso, kValorMaximoImpresso},
+     false,
+     [](TVexaNFeDANFeRL& danfe) { danfe.ExibeCampoFatura = true; }},
     {"item_e_totais_de_valor_maximo",
      {{"<qCom>1.0000</qCom>", "<qCom>99999999999.9999</qCom>"},
       {"<vUnCom>14.0000000000</vUnCom>", "<vUnCom>9999999999.9999999999</vUnCom>"},
