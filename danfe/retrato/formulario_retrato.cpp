@@ -121,6 +121,9 @@ Label* TfrlDANFeRLRetrato::Valor(Band& band, double x, double y, double largura,
   valor->font.bold = true;
   valor->alignment = alinhamento | Qt::AlignVCenter;
   valor->fitToBox = true;
+  // A right-aligned box holds an amount: smaller, never over two lines (each box is
+  // wide enough for its format's largest value at the smallest font).
+  valor->wraps = !(alinhamento & Qt::AlignRight);
   Marcar(valor, ClasseFonte::Valor);
   return valor;
 }
