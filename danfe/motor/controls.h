@@ -34,9 +34,9 @@ enum class VerticalAnchor {
   Stretch,  // top stays, bottom keeps its distance to the band's bottom
 };
 
-// The smallest font height (units) a text is made to fit a box with: 4.5 pt, what a
-// DANFE's smallest captions already use.
-inline constexpr int kMinimumLegibleHeight = 6;
+// The smallest font height (units) a text is made to fit a box with: 5.25 pt, the first
+// whole unit at or above the 5 pt of a DANFE's smallest captions; nothing prints smaller.
+inline constexpr int kMinimumLegibleHeight = 7;
 
 // Where a control draws: the page's operation list and the band's growth.
 struct RenderTarget {
@@ -109,6 +109,9 @@ class Label : public Control {
   bool fitToBox = false;
   int minimumHeight = kMinimumLegibleHeight;
   double wrapHeight = 0;  // room for wrapped lines, ending at rect's bottom; 0: none
+  // false: never wrapped, even when autoSize (a number split over two lines reads as two
+  // numbers); a text too wide at minimumHeight is then cut, and its box must be made to fit.
+  bool wraps = true;
 
   double ContentHeight(FontBook& fonts) const override;
   void Render(RenderTarget& target) const override;
@@ -116,7 +119,10 @@ class Label : public Control {
   double TextWidth(FontBook& fonts) const;
 
  private:
-  double WrapRoom() const { return autoSize ? std::numeric_limits<double>::infinity() : wrapHeight; }
+  double WrapRoom() const {
+    if (!wraps) return 0;
+    return autoSize ? std::numeric_limits<double>::infinity() : wrapHeight;
+  }
   // shown fitted to rect.width(), kept until what it depends on changes: measuring is
   // most of what preparing a page costs, and a growing label is asked for its height
   // before it is drawn.

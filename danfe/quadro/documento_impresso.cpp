@@ -7,8 +7,9 @@ namespace danfe {
 
 std::string TrataDocumento(std::string_view documento) {
   if (documento.empty()) return {};
-  const char* prefixo = nfe::ContarCaracteres(documento) == 14 ? " CNPJ: " : " CPF: ";
-  return prefixo + nfe::MascaraCNPJCPF(documento);
+  const std::string impresso = nfe::MascaraCNPJCPF(documento);
+  if (!nfe::DocumentoMascaravel(documento)) return " CNPJ / CPF: " + impresso;
+  return (nfe::ContarCaracteres(documento) == 14 ? " CNPJ: " : " CPF: ") + impresso;
 }
 
 }  // namespace danfe

@@ -7,7 +7,8 @@
 namespace danfe {
 
 // " CNPJ: " and the masked number when it has exactly 14 characters, " CPF: " and
-// the masked number otherwise; empty for an empty number.
+// the masked number for 11 digits, " CNPJ / CPF: " and the number as written for any
+// other length (it is neither); empty for an empty number.
 std::string TrataDocumento(std::string_view documento);
 
 }  // namespace danfe

@@ -1,5 +1,7 @@
 #include "danfe/retrato/descricao_produto.h"
 
+#include <vector>
+
 #include "danfe/retrato/textos_retrato.h"
 #include "nfe/base/texto.h"
 #include "nfe/formatacao/textos_impressos.h"
@@ -85,12 +87,21 @@ void Rastro(const nfe::TrastroCollection& rastro, const OpcoesDescricao& o, std:
   if (rastro.Vazia()) return;
   texto += o.separador;
   Detalhe d(texto, o.separador);
+  // A lot is one run of text that wraps in the description, not a line a field: on an
+  // invoice of lots the item rows stay as short as the paper form's. A part the lot
+  // does not give is left out rather than printed empty. A caption and its value are
+  // joined by a no-break space, so a wrap never leaves a date without its name.
+  constexpr char kJunto[] = "\u00A0";
   for (const nfe::TrastroCollectionItem& r : rastro) {
-    d.Peca("LOTE: " + r.nLote);
-    d.Peca("QTD: " + Moeda(r.qLote));
-    d.Peca("FAB: " + DataBR(r.dFab));
-    d.Peca("VAL: " + DataBR(r.dVal));
-    d.Quebra("C.AGREGAÇÃO: " + r.cAgreg);
+    std::vector<std::string> partes;
+    if (!r.nLote.empty()) partes.push_back("LOTE:" + std::string(kJunto) + r.nLote);
+    partes.push_back("QTD:" + std::string(kJunto) + Moeda(r.qLote));
+    if (r.dFab != 0) partes.push_back("FAB:" + std::string(kJunto) + DataBR(r.dFab));
+    if (r.dVal != 0) partes.push_back("VAL:" + std::string(kJunto) + DataBR(r.dVal));
+    if (!r.cAgreg.empty()) partes.push_back("C.AGREGAÇÃO:" + std::string(kJunto) + r.cAgreg);
+    std::string lote;
+    for (const std::string& parte : partes) lote += (lote.empty() ? "" : " - ") + parte;
+    d.Quebra(lote);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "danfe/motor/fonts.h"
 #include "danfe/motor/units.h"
 #include "danfe/retrato/textos_retrato.h"
+#include "nfe/formatacao/mascaras.h"
 
 namespace danfe {
 
@@ -112,6 +113,16 @@ Label* TfrlDANFeRLRetrato::TituloBloco(Band& band, double y, const QString& text
   return Rotulo(band, 0, y, texto, 8, ClasseFonte::TituloBloco, true);
 }
 
+QString TfrlDANFeRLRetrato::Documento(std::string_view numero, const char* quem) {
+  const QString impresso = Q(nfe::MascaraCNPJCPF(numero));
+  if (!nfe::DocumentoMascaravel(numero))
+    Avisos.append(
+        QStringLiteral(
+            "CNPJ/CPF %1 impresso como está, sem máscara: \"%2\" não tem 14 nem 11 dígitos")
+            .arg(QString::fromUtf8(quem), impresso));
+  return impresso;
+}
+
 Label* TfrlDANFeRLRetrato::Valor(Band& band, double x, double y, double largura,
                                  Qt::Alignment alinhamento) {
   Label* valor = band.Add<Label>(QRectF(x, y, largura, 13), QString());
@@ -119,6 +130,9 @@ Label* TfrlDANFeRLRetrato::Valor(Band& band, double x, double y, double largura,
   valor->font.bold = true;
   valor->alignment = alinhamento | Qt::AlignVCenter;
   valor->fitToBox = true;
+  // A right-aligned box holds an amount: smaller, never over two lines (each box is
+  // wide enough for its format's largest value at the smallest font).
+  valor->wraps = !(alinhamento & Qt::AlignRight);
   Marcar(valor, ClasseFonte::Valor);
   return valor;
 }

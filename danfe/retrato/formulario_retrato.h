@@ -255,6 +255,20 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   motor::Label* txtAliqIPI = nullptr;
   motor::Memo* RLMemoInfAd = nullptr;
 
+  // The columns right of the description (NCM to IPI rate), in order: what moves when a
+  // column is widened for the invoice's values.
+  struct ColunaItem {
+    double divisor = 0, esquerda = 0, largura = 0;  // as designed
+    motor::Line* divisorTitulo = nullptr;
+    motor::Line* divisorItem = nullptr;
+    std::vector<motor::Label*> legendas;
+    std::vector<QRectF> retangulosLegendas;  // as designed
+    motor::Label* texto = nullptr;
+  };
+  std::vector<ColunaItem> colunasItens;
+  motor::Label* legendaAliquotas_ = nullptr;  // over both rate columns
+  motor::Line* linhaAliquotas_ = nullptr;
+
   // ISSQN, additional data, continuation.
   motor::Label* rllISSQNInscricao = nullptr;
   motor::Label* rllISSQNValorServicos = nullptr;
@@ -298,6 +312,10 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void PreencherRodapeImpressao();
   void PreencherSituacao();
   void AjustarColunasItens();
+  void AlargarColunasDeValores();
+  // The texts of item i's columns right of the description, as colunasItens orders them.
+  std::vector<std::string> TextosColunas(int item);
+  QString TituloSituacaoTributaria() const;
   void AjustarCanhotoFormularioLogo();
   void AplicarFontes();
   void AjustarAlturaLinhas();
@@ -331,6 +349,9 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   motor::Label* Valor(motor::Band& band, double x, double y, double largura,
                       Qt::Alignment alinhamento = Qt::AlignLeft);
   motor::Label* TituloBloco(motor::Band& band, double y, const QString& texto);
+  // A CNPJ or CPF in its printed form; a number of neither length prints as written,
+  // and a warning names whose it is (quem: "do destinatário").
+  QString Documento(std::string_view numero, const char* quem);
   void Marcar(motor::Control* controle, ClasseFonte classe);
   void Dispor(GradeLinhas& grade, double a);
 

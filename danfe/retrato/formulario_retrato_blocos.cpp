@@ -20,6 +20,15 @@ namespace {
 
 const QColor kCinzaClaro(221, 221, 221);  // 14540253: the grey of caption strips and the total
 
+// Where each of the four groups of a duplicata row starts, and its number, due date
+// and value inside the group. The value has the width of the largest the schema allows
+// (9.999.999.999.999,99) at the smallest font; the number gave it.
+constexpr double kEsquerdasDuplicata[] = {3, 188, 373, 558};
+struct ColunaDuplicata {
+  double esquerda, largura;
+};
+constexpr ColunaDuplicata kColunasDuplicata[] = {{0, 55}, {56, 53}, {110, 70}};
+
 Line* Vertical(Band& band, double x, double y1, double y2) {
   return band.Add<Line>(QPointF(x, y1), QPointF(x, y2));
 }
@@ -66,7 +75,8 @@ void TfrlDANFeRLRetrato::PreencherDestinatario() {
   const nfe::TNFe& n = NFe();
   const nfe::TDest& d = n.Dest;
   rllDestNome->text = Q(d.xNome);
-  rllDestCNPJ->text = Q(!d.idEstrangeiro.empty() ? d.idEstrangeiro : nfe::MascaraCNPJCPF(d.CNPJCPF));
+  rllDestCNPJ->text =
+      !d.idEstrangeiro.empty() ? Q(d.idEstrangeiro) : Documento(d.CNPJCPF, "do destinatário");
   rllEmissao->text = Q(DataBR(n.Ide.dEmi));
   rllDestEndereco->text = Q(LogradouroNumero(d.EnderDest.xLgr, d.EnderDest.nro, d.EnderDest.xCpl, " "));
   rllDestBairro->text = Q(d.EnderDest.xBairro);
@@ -83,13 +93,16 @@ void TfrlDANFeRLRetrato::CriarLocais() {
   auto criar = [&](Band& b, const char* titulo, Label*& cnpj, Label*& endereco) {
     TituloBloco(b, 0, QString::fromUtf8(titulo));
     b.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 10), kCinzaClaro);
-    b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 30));
-    Vertical(b, 125, 12, 42);
+    // An address of six fields of 60 characters needs three lines at the smallest
+    // font: the box grows for it rather than print it below that.
+    b.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 30))->anchor =
+        motor::VerticalAnchor::Stretch;
+    Vertical(b, 125, 12, 42)->anchor = motor::VerticalAnchor::Stretch;
     Legenda(b, 3, 15, QStringLiteral("CNPJ / CPF"));
     Legenda(b, 128, 15, QStringLiteral("ENDEREÇO"));
     cnpj = Valor(b, 7, 26, 115);
     endereco = Valor(b, 131, 26, 605);
-    endereco->wrapHeight = 20;  // the box's 30 units under its caption: a long address takes two lines
+    endereco->autoSize = true;
   };
   criar(*rlbEntrega, "LOCAL ENTREGA", rllEntregaCNPJ, rllEntregaEndereco);
   criar(*rlbRetirada, "LOCAL RETIRADA", rllRetiradaCNPJ, rllRetiradaEndereco);
@@ -98,10 +111,12 @@ void TfrlDANFeRLRetrato::CriarLocais() {
 void TfrlDANFeRLRetrato::PreencherLocais() {
   const nfe::TNFe& n = NFe();
   rlbEntrega->visible = !n.Entrega.xLgr.empty();
-  rllEntregaCNPJ->text = Q(nfe::MascaraCNPJCPF(n.Entrega.CNPJCPF));
+  rllEntregaCNPJ->text =
+      n.Entrega.xLgr.empty() ? QString() : Documento(n.Entrega.CNPJCPF, "do local de entrega");
   rllEntregaEndereco->text = Q(EnderecoLocal(n.Entrega));
   rlbRetirada->visible = !n.Retirada.xLgr.empty();
-  rllRetiradaCNPJ->text = Q(nfe::MascaraCNPJCPF(n.Retirada.CNPJCPF));
+  rllRetiradaCNPJ->text =
+      n.Retirada.xLgr.empty() ? QString() : Documento(n.Retirada.CNPJCPF, "do local de retirada");
   rllRetiradaEndereco->text = Q(EnderecoLocal(n.Retirada));
 }
 
@@ -135,12 +150,10 @@ void TfrlDANFeRLRetrato::CriarBlocoDuplicatas(BlocoDuplicatas& bloco, const QStr
   TituloBloco(d, 0, titulo);
   d.Add<motor::FilledRect>(QRectF(0, 12, kLarguraConteudo, 12), kCinzaClaro);
   bloco.frame = d.Add<motor::Frame>(QRectF(0, 12, kLarguraConteudo, 236));
-  const double esquerdaColuna[] = {3, 188, 373, 558};
-  for (int c = 0; c < 4; ++c) {
-    const double x = esquerdaColuna[c];
-    Legenda(d, x, 14, QStringLiteral("Nº DUPLICATA"));
-    Legenda(d, x + 67, 14, QStringLiteral("VENC."));
-    Legenda(d, x + 122, 14, QStringLiteral("VALOR"));
+  for (const double x : kEsquerdasDuplicata) {
+    Legenda(d, x + kColunasDuplicata[0].esquerda, 14, QStringLiteral("Nº DUPLICATA"));
+    Legenda(d, x + kColunasDuplicata[1].esquerda, 14, QStringLiteral("VENC."));
+    Legenda(d, x + kColunasDuplicata[2].esquerda, 14, QStringLiteral("VALOR"));
   }
   for (size_t i = 0; i < bloco.divisores.size(); ++i)
     bloco.divisores[i] = Vertical(d, 185 * static_cast<double>(i + 1), 12, 248);
@@ -148,24 +161,24 @@ void TfrlDANFeRLRetrato::CriarBlocoDuplicatas(BlocoDuplicatas& bloco, const QStr
 
 // The labels of the block's duplicata k (0-based): four to a row, 13 units a row.
 void TfrlDANFeRLRetrato::CriarDuplicata(BlocoDuplicatas& bloco, int k) {
-  static constexpr double kEsquerdas[4][3] = {{3, 70, 125}, {188, 255, 310}, {373, 440, 495}, {558, 624, 679}};
   Band& d = *bloco.band;
   const int r = k / 4, c = k % 4;
   const double topo = 26 + 13 * r;
   // Made after the font settings ran, the continuation's take page 1's first font.
   const motor::Label* modelo = duplicatas.numeros.empty() ? nullptr : duplicatas.numeros.front();
-  auto rotulo = [&](int coluna, double largura, Qt::Alignment alinhamento) {
-    Label* l = Rotulo(d, kEsquerdas[c][coluna], topo, QString(), 9, ClasseFonte::Outros);
+  auto rotulo = [&](int coluna, Qt::Alignment alinhamento) {
+    const double x = kEsquerdasDuplicata[c] + kColunasDuplicata[coluna].esquerda;
+    Label* l = Rotulo(d, x, topo, QString(), 9, ClasseFonte::Outros);
     l->autoSize = false;
-    l->rect = QRectF(kEsquerdas[c][coluna], topo, largura, 10);
+    l->rect = QRectF(x, topo, kColunasDuplicata[coluna].largura, 10);
     l->alignment = alinhamento | Qt::AlignVCenter;
     l->fitToBox = true;
     if (modelo) l->font = modelo->font;
     return l;
   };
-  bloco.numeros.push_back(rotulo(0, 66, Qt::AlignLeft));
-  bloco.datas.push_back(rotulo(1, 53, Qt::AlignRight));
-  bloco.valores.push_back(rotulo(2, 58, Qt::AlignRight));
+  bloco.numeros.push_back(rotulo(0, Qt::AlignLeft));
+  bloco.datas.push_back(rotulo(1, Qt::AlignRight));
+  bloco.valores.push_back(rotulo(2, Qt::AlignRight));
 }
 
 void TfrlDANFeRLRetrato::PreencherFatura() {
@@ -390,7 +403,7 @@ void TfrlDANFeRLRetrato::PreencherTransp() {
   rllTransCodigoANTT->text = Q(t.veicTransp.RNTC);
   rllTransPlaca->text = Q(t.veicTransp.placa);
   rllTransUFPlaca->text = Q(t.veicTransp.UF);
-  rllTransCNPJ->text = Q(nfe::MascaraCNPJCPF(t.Transporta.CNPJCPF));
+  rllTransCNPJ->text = Documento(t.Transporta.CNPJCPF, "do transportador");
   rllTransEndereco->text = Q(t.Transporta.xEnder);
   rllTransCidade->text = Q(t.Transporta.xMun);
   rllTransUF->text = Q(t.Transporta.UF);

@@ -178,7 +178,7 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
   rlmEndereco->text = Q(EnderecoEmitente(n.Emit.EnderEmit, {p.Fax, p.Site, p.Email}));
   rllInscricaoEstadual->text = Q(n.Emit.IE);
   rllInscrEstSubst->text = Q(n.Emit.IEST);
-  rllCNPJ->text = Q(nfe::MascaraCNPJCPF(n.Emit.CNPJCPF));
+  rllCNPJ->text = Documento(n.Emit.CNPJCPF, "do emitente");
 }
 
 void TfrlDANFeRLRetrato::PreencherChaveIdentificacao() {
@@ -317,9 +317,12 @@ void TfrlDANFeRLRetrato::PreencherSituacao() {
       rllDadosVariaveis3->text = Q(p.ProtocoloNFe.empty() ? protocolo : p.ProtocoloNFe);
       break;
   }
-  if (n.Ide.dhCont > 0 && !n.Ide.xJust.empty())
-    rllContingencia->text = Q("Data / Hora da entrada em contingência: " + DataHoraBR(n.Ide.dhCont) +
-                              " Motivo contingência: " + n.Ide.xJust);
+  // What the invoice does not give stays out: its caption prints, never a made-up date.
+  std::string contingencia = "Data / Hora da entrada em contingência:";
+  if (n.Ide.dhCont > 0) contingencia += " " + DataHoraBR(n.Ide.dhCont);
+  contingencia += " Motivo contingência:";
+  if (!n.Ide.xJust.empty()) contingencia += " " + n.Ide.xJust;
+  rllContingencia->text = Q(contingencia);
 }
 
 }  // namespace danfe

@@ -89,7 +89,9 @@ void TfrlDANFeRLRetrato::PreencherISSQN() {
   const nfe::TISSQNtot& t = n.Total.ISSQNtot;
   const nfe::cur zero(0);
   const bool valores = t.vServ > zero || t.vBC > zero || t.vISS > zero;
-  rlbISSQN->visible = (valores && !n.Emit.IM.empty()) || Parametros().MostraDadosISSQN;
+  // Totals the invoice holds print, whether or not the issuer gave its municipal
+  // registration: an auditor adds them up against the service items.
+  rlbISSQN->visible = valores || Parametros().MostraDadosISSQN;
   if (!rlbISSQN->visible) return;
   rllISSQNInscricao->text = Q(n.Emit.IM);
   rllISSQNValorServicos->text = Q(Moeda(t.vServ));

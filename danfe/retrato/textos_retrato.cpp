@@ -7,6 +7,7 @@
 #include "nfe/formatacao/formatacao_numero.h"
 #include "nfe/formatacao/mascaras.h"
 #include "nfe/formatacao/preenchimento.h"
+#include "nfe/modelo/tabelas_codigo.h"
 
 namespace danfe {
 
@@ -28,6 +29,20 @@ std::string HoraBR(nfe::dt valor) {
   const double fracao = valor - std::floor(valor);
   if (std::lround(fracao * 86400.0) % 86400 == 0) return std::string();
   return nfe::FormatarDataHoraBR("hh:nn:ss", valor);
+}
+
+bool TemCSOSN(const nfe::TICMS& icms) {
+  return icms.presente && icms.CSOSN != nfe::TvxCSOSNIcms::csosnVazio;
+}
+
+std::string SituacaoTributaria(const nfe::TICMS& icms) {
+  if (!icms.presente) return {};
+  std::string texto(nfe::EnumeradoParaCodigo(icms.orig));
+  if (TemCSOSN(icms))
+    texto += nfe::EnumeradoParaCodigo(icms.CSOSN);
+  else
+    texto += nfe::EnumeradoParaCodigo(icms.CST);
+  return texto;
 }
 
 std::string ChaveSemPrefixo(std::string_view id) {

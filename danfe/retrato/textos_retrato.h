@@ -29,6 +29,13 @@ std::string DataBR(nfe::dt valor);
 // hh:mm:ss of the time of day; empty when the time of day is midnight exactly.
 std::string HoraBR(nfe::dt valor);
 
+// The item's tax situation as its ICMS group holds it: origin and CSOSN when the group
+// has a CSOSN, origin and CST otherwise, empty without a group (an ISSQN service).
+// The issuer's regime only heads the column: a code the XML does not hold is never made up.
+std::string SituacaoTributaria(const nfe::TICMS& icms);
+// Whether the item's ICMS group holds a CSOSN (false without a group).
+bool TemCSOSN(const nfe::TICMS& icms);
+
 // The access key: the digits of infNFe's ID, without the "NFe" prefix.
 std::string ChaveSemPrefixo(std::string_view id);
 

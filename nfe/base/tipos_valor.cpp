@@ -15,8 +15,10 @@ cur::cur(double valor) {
   const double escalado = valor * kEscala;
   const double inteiro = std::floor(escalado);
   const double fracao = escalado - inteiro;
-  const double tolerancia =
-      4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(escalado));
+  // Near the top of the 11.4 quantities a few units in the last place reach past a
+  // quarter, where no text meant a half (99999999999.9999 would read as ...9998).
+  const double tolerancia = std::min(
+      0.25, 4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(escalado)));
   double arredondado;
   if (std::fabs(fracao - 0.5) <= tolerancia) {
     arredondado = std::fmod(inteiro, 2.0) == 0 ? inteiro : inteiro + 1;

@@ -30,12 +30,18 @@ std::string MascaraCNPJ(std::string_view texto) {
                   "##.###.###/####-##");
 }
 
+bool DocumentoMascaravel(std::string_view texto) {
+  const std::string caracteres = ApenasCaracteresDeIdentificador(texto);
+  // A CPF never holds a letter.
+  const bool temLetra = caracteres.find_first_not_of("0123456789") != std::string::npos;
+  return caracteres.empty() || caracteres.size() == 14 || (caracteres.size() == 11 && !temLetra);
+}
+
 std::string MascaraCNPJCPF(std::string_view texto) {
   const std::string caracteres = ApenasCaracteresDeIdentificador(texto);
   if (caracteres.empty()) return {};
-  // A CPF never holds a letter: a text that does is a CNPJ whatever its length.
-  const bool temLetra = caracteres.find_first_not_of("0123456789") != std::string::npos;
-  return caracteres.size() == 14 || temLetra ? MascaraCNPJ(caracteres) : MascaraCPF(caracteres);
+  if (!DocumentoMascaravel(caracteres)) return std::string(Aparar(texto));
+  return caracteres.size() == 14 ? MascaraCNPJ(caracteres) : MascaraCPF(caracteres);
 }
 
 std::string MascaraCEP(std::string_view texto) {

@@ -21,9 +21,15 @@ std::string MascaraCPF(std::string_view texto);
 std::string MascaraCNPJ(std::string_view texto);
 
 // Chosen by length, not by "all digits": the CNPJ form when the text has exactly 14
-// digits and upper-case letters or holds such a letter, the empty text when it has none, the CPF
-// form otherwise (13 digits are cut to a CPF of their first 11).
+// digits and upper-case letters, the CPF form when it has exactly 11 digits and no
+// letter, the empty text when it has none of them. Any other count is no CNPJ nor CPF:
+// the text comes back as written (trimmed), since padding or cutting it would print a
+// well-formed number the document does not hold (DocumentoMascaravel tells them apart).
 std::string MascaraCNPJCPF(std::string_view texto);
+
+// Whether MascaraCNPJCPF gives the text a CNPJ or CPF form (or it is empty): false for a
+// number of another length, which prints as written.
+bool DocumentoMascaravel(std::string_view texto);
 
 // "ddddd-ddd" from the digits of the text. Five digits (after padding a shorter text
 // on the left with zeros) are the old CEP without its suffix and get "000" on the

@@ -428,6 +428,7 @@ void LerImpostos(L& l, TImposto& imp, const TNFe& nfe) {
   l.Ler(kImposto, imp);
 
   if (l.Achar(3, "ICMS")) {
+    imp.ICMS.presente = true;
     l.Ler(kICMS, imp.ICMS);
     AjustarCSTIcms(imp.ICMS, nfe.infNFe.Versao());
   }

@@ -58,7 +58,13 @@ enum class TvxProcessoEmissao {
   peContribuinteAplicativoFisco
 };
 enum class TvxECFModRef { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
-enum class TvxCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+// crtSimplesNacionalMEI (code 4) came to the layout in 2023, after the other three.
+enum class TvxCRT {
+  crtSimplesNacional,
+  crtSimplesExcessoReceita,
+  crtRegimeNormal,
+  crtSimplesNacionalMEI
+};
 enum class TvxindIEDest { inContribuinte, inIsento, inNaoContribuinte };
 enum class TvxIndicadorTotal { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum class TvxIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
@@ -381,8 +387,8 @@ struct NomesEnumerado<TvxECFModRef> {
 };
 template <>
 struct NomesEnumerado<TvxCRT> {
-  static constexpr std::array<std::string_view, 3> kNomes{
-      "crtSimplesNacional", "crtSimplesExcessoReceita", "crtRegimeNormal"};
+  static constexpr std::array<std::string_view, 4> kNomes{
+      "crtSimplesNacional", "crtSimplesExcessoReceita", "crtRegimeNormal", "crtSimplesNacionalMEI"};
 };
 template <>
 struct NomesEnumerado<TvxindIEDest> {

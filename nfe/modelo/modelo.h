@@ -402,6 +402,9 @@ struct TProd : Persistente<TProd> {
 // Every ICMS situation (ICMS00 to ICMSSN900) lands in this one group, told apart by
 // CST or CSOSN.
 struct TICMS : Persistente<TICMS> {
+  // Whether the item has an ICMS group: a service item taxed by ISSQN has none, and then
+  // its codes below are only the defaults.
+  bool presente = false;
   TvxOrigemMercadoria orig{};
   TvxCSTIcms CST{};
   TvxCSOSNIcms CSOSN{};

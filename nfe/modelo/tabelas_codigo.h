@@ -257,7 +257,8 @@ struct TabelaCodigo<TvxCRT> {
   static constexpr EntradaCodigo<TvxCRT> kEntradas[] = {{crtRegimeNormal, ""},
                                                         {crtSimplesNacional, "1"},
                                                         {crtSimplesExcessoReceita, "2"},
-                                                        {crtRegimeNormal, "3"}};
+                                                        {crtRegimeNormal, "3"},
+                                                        {crtSimplesNacionalMEI, "4"}};
 };
 
 template <>

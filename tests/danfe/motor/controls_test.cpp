@@ -122,8 +122,8 @@ TEST(Memo, ChangingTheTextWrapsAgain) {
   EXPECT_EQ(memo.Lines(FontBook::Instance()).size(), 2u);
 }
 
-// A text wider than its box: Mono at 10 units is 6 units a character, at the 6-unit
-// floor 3.6, so a box of 10 characters takes 16 at the floor.
+// A text wider than its box: Mono at 10 units is 6 units a character, at the 7-unit
+// floor 4.2, so a box of 10 characters takes 14 at the floor.
 struct CasoCaixa {
   const char* nome;
   QString texto;
@@ -139,14 +139,17 @@ class TextoNaCaixa : public ::testing::TestWithParam<CasoCaixa> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, TextoNaCaixa,
-    ::testing::Values(
-        CasoCaixa{"cabe", QStringLiteral("1.234,56"), 0, 10, 1, ""},
-        CasoCaixa{"valor_encolhe_inteiro", QStringLiteral("9.999.999.999,99"), 0, 6, 1, "Fonte reduzida"},
-        CasoCaixa{"texto_quebra_onde_ha_espaco", QStringLiteral("RUA DAS FLORES 12"), 30, 10, 2, ""},
-        CasoCaixa{"texto_encolhe_e_quebra", QStringLiteral("RUA DAS FLORES AMARELAS 12"), 14, 6, 2,
-                  "Fonte reduzida"},
-        CasoCaixa{"sem_espaco_corta_com_reticencias", QStringLiteral("RUA DAS FLORES AMARELAS DO CAMPO"), 0, 6,
-                  1, "Texto encurtado"}),
+    ::testing::Values(CasoCaixa{"cabe", QStringLiteral("1.234,56"), 0, 10, 1, ""},
+                      CasoCaixa{"valor_encolhe_inteiro", QStringLiteral("999.999.999,99"), 0, 7, 1,
+                                "Fonte reduzida"},
+                      CasoCaixa{"texto_quebra_onde_ha_espaco", QStringLiteral("RUA DAS FLORES 12"),
+                                30, 10, 2, ""},
+                      CasoCaixa{"texto_encolhe_e_quebra",
+                                QStringLiteral("RUA DAS FLORES AMARELAS 12"), 16, 7, 2,
+                                "Fonte reduzida"},
+                      CasoCaixa{"sem_espaco_corta_com_reticencias",
+                                QStringLiteral("RUA DAS FLORES AMARELAS DO CAMPO"), 0, 7, 1,
+                                "Texto encurtado"}),
     [](const ::testing::TestParamInfo<CasoCaixa>& caso) { return std::string(caso.param.nome); });
 
 TEST_P(TextoNaCaixa, NeverCrossesTheBoxAndSaysWhatItChanged) {
@@ -188,7 +191,7 @@ TEST_P(TextoNaCaixa, NeverCrossesTheBoxAndSaysWhatItChanged) {
 
 TEST(Memo, ThatCannotGrowShrinksItsFontThenCutsItsLastLine) {
   const QString texto = QStringLiteral("EMPRESA DE COMERCIO E INDUSTRIA DE PRODUTOS ALIMENTICIOS LTDA");
-  Memo memo(QRectF(0, 0, 20 * kCaractere, 2 * FontBook::Instance().Get(Mono()).lineHeight), texto);
+  Memo memo(QRectF(0, 0, 20 * kCaractere, 3 * FontBook::Instance().Get(Mono()).lineHeight), texto);
   memo.font = Mono();
   memo.fitToBox = true;
   std::vector<DrawOp> ops;
@@ -214,6 +217,32 @@ TEST(Memo, ThatCannotGrowShrinksItsFontThenCutsItsLastLine) {
   EXPECT_LE(linhas.back()->rect.bottom(), memo.rect.bottom() + 1e-6);
   ASSERT_EQ(avisos.size(), 1);
   EXPECT_TRUE(avisos.front().startsWith(QLatin1String("Texto encurtado")));
+}
+
+// A growing label wraps a text too wide at the floor; one told not to (a number) keeps
+// it on one line, cut, so that its box must be made wide enough.
+TEST(Label, ThatMustNotWrapKeepsANumberOnOneLine) {
+  for (const bool quebra : {true, false}) {
+    SCOPED_TRACE(quebra);
+    Label rotulo(QRectF(0, 0, 10 * kCaractere, 12), QStringLiteral("99.999.999.999,99"));
+    rotulo.font = Mono();
+    rotulo.fitToBox = true;
+    rotulo.autoSize = true;
+    rotulo.wraps = quebra;
+    std::vector<DrawOp> ops;
+    QStringList avisos;
+    RenderTarget target{ops, FontBook::Instance(), QPointF(0, 0), 0, &avisos};
+    rotulo.Render(target);
+    const auto textos = TextosDe(ops);
+    ASSERT_EQ(textos.size(), quebra ? 2u : 1u);
+    if (!quebra) {
+      EXPECT_EQ(FontBook::Instance().Entry(textos.front()->font).font.pixelSize(),
+                kMinimumLegibleHeight);
+      EXPECT_TRUE(textos.front()->text.endsWith(QChar(0x2026)));
+      EXPECT_EQ(rotulo.ContentHeight(FontBook::Instance()),
+                FontBook::Instance().Entry(textos.front()->font).lineHeight);
+    }
+  }
 }
 
 // A label and a memo measure, split and draw the text as it prints: a soft hyphen takes

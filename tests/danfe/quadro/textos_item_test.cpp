@@ -41,7 +41,7 @@ TEST(TrataDocumento, PrefixByLengthThenTheMaskedNumber) {
   EXPECT_EQ(TrataDocumento(""), "");
   EXPECT_EQ(TrataDocumento("11222333000181"), " CNPJ: 11.222.333/0001-81");
   EXPECT_EQ(TrataDocumento("12345678909"), " CPF: 123.456.789-09");
-  EXPECT_EQ(TrataDocumento("123"), " CPF: 000.000.001-23");
+  EXPECT_EQ(TrataDocumento("123"), " CNPJ / CPF: 123");
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_P(ISSQN, ShowsWhenThereIsSomethingToShow) {
 }
 
 const CasoISSQN kISSQN[] = {{"ValuesAndMunicipalRegistration", true, true, false, true},
-                            {"ValuesWithoutRegistration", true, false, false, false},
+                            {"ValuesWithoutRegistration", true, false, false, true},
                             {"NothingButForced", false, false, true, true},
                             {"Nothing", false, false, false, false}};
 INSTANTIATE_TEST_SUITE_P(Casos, ISSQN, ::testing::ValuesIn(kISSQN),

@@ -26,6 +26,15 @@ const char kCombustivel[] =
     "<encerrante><nBico>1</nBico><nBomba>2</nBomba><nTanque>3</nTanque><vEncIni>100.000</vEncIni>"
     "<vEncFin>200.000</vEncFin></encerrante></comb>";
 
+const char kLote[] =
+    "<rastro><nLote>L1</nLote><qLote>10.000</qLote><dFab>2020-01-01</dFab><dVal>2022-01-01</dVal></"
+    "rastro>";
+const char kLotes[] =
+    "<rastro><nLote>L1</nLote><qLote>10.000</qLote><dFab>2020-01-01</dFab><dVal>2022-01-01</dVal></"
+    "rastro>"
+    "<rastro><nLote>L2</nLote><qLote>2.500</qLote><dFab>2020-02-01</dFab><dVal>2022-02-01</dVal>"
+    "<cAgreg>7891234</cAgreg></rastro>";
+
 struct CasoDescricao {
   const char* nome;
   const char* grupo;
@@ -37,17 +46,47 @@ void PrintTo(const CasoDescricao& c, std::ostream* os) { *os << c.nome; }
 const char kProduto[] = "[E-COM11] Cabinet with Doors";
 
 const CasoDescricao kDescricoes[] = {
-    {"VehicleOneDetailPerLine", kVeiculo, true,
-     {kProduto, "CHASSI: 9BWZZZ377VT004251", "NOME DA COR: PRATA", "NÚMERO DE SÉRIE: S123", "*COMBUSTÍVEL: ",
-      "NÚMERO DO MOTOR: MOT1", "ANO DO MODELO: 2020", "ANO DE FABRICAÇÃO: 2019"}},
-    {"VehicleOnOneLine", kVeiculo, false,
-     {std::string(kProduto) + " - CHASSI: 9BWZZZ377VT004251 - NOME DA COR: PRATA - NÚMERO DE SÉRIE: S123 - *"}},
-    {"MedicineOfLayout4", kMedicamento, true, {kProduto, "C.P. ANVISA 1234567890123", "PMC: R$12,50"}},
-    {"MedicineOnOneLine", kMedicamento, false, {std::string(kProduto) + " - C.P. ANVISA 1234567890123 - PMC: R$12,50"}},
-    {"Fuel", kCombustivel, true,
-     {kProduto, "CÓD. PRODUTO ANP: 210203001", "AUTORIZAÇÃO/CODIF: C77", "QTD. FATURADA TEMP. AMBIENTE: 10,5000",
-      "UF DE CONSUMO: SP", "BASE DE CÁLCULO CIDE: 100,0000", "ALÍQUOTA CIDE: 0,1000", "VALOR CIDE: 10,00",
-      "ENCERRANTE", "BICO: 1", "BOMBA: 2", "TANQUE: 3", "NO INÍCIO: 100,000", "NO FINAL: 200,000"}},
+    {"VehicleOneDetailPerLine",
+     kVeiculo,
+     true,
+     {kProduto, "CHASSI: 9BWZZZ377VT004251", "NOME DA COR: PRATA", "NÚMERO DE SÉRIE: S123",
+      "*COMBUSTÍVEL: ", "NÚMERO DO MOTOR: MOT1", "ANO DO MODELO: 2020", "ANO DE FABRICAÇÃO: 2019"}},
+    {"VehicleOnOneLine",
+     kVeiculo,
+     false,
+     {std::string(kProduto) +
+      " - CHASSI: 9BWZZZ377VT004251 - NOME DA COR: PRATA - NÚMERO DE SÉRIE: S123 - *"}},
+    {"MedicineOfLayout4",
+     kMedicamento,
+     true,
+     {kProduto, "C.P. ANVISA 1234567890123", "PMC: R$12,50"}},
+    {"MedicineOnOneLine",
+     kMedicamento,
+     false,
+     {std::string(kProduto) + " - C.P. ANVISA 1234567890123 - PMC: R$12,50"}},
+    // A lot's data share one line; the aggregation code only where the lot has one.
+    {"LotWithoutAggregationCode",
+     kLote,
+     true,
+     {kProduto, "LOTE:\u00A0L1 - QTD:\u00A010,00 - FAB:\u00A001/01/2020 - VAL:\u00A001/01/2022"}},
+    {"TwoLots",
+     kLotes,
+     true,
+     {kProduto, "LOTE:\u00A0L1 - QTD:\u00A010,00 - FAB:\u00A001/01/2020 - VAL:\u00A001/01/2022",
+      "LOTE:\u00A0L2 - QTD:\u00A02,50 - FAB:\u00A001/02/2020 - VAL:\u00A001/02/2022 - "
+      "C.AGREGAÇÃO:\u00A07891234"}},
+    {"LotOnOneLine",
+     kLote,
+     false,
+     {std::string(kProduto) +
+      " - LOTE:\u00A0L1 - QTD:\u00A010,00 - FAB:\u00A001/01/2020 - VAL:\u00A001/01/2022"}},
+    {"Fuel",
+     kCombustivel,
+     true,
+     {kProduto, "CÓD. PRODUTO ANP: 210203001", "AUTORIZAÇÃO/CODIF: C77",
+      "QTD. FATURADA TEMP. AMBIENTE: 10,5000", "UF DE CONSUMO: SP",
+      "BASE DE CÁLCULO CIDE: 100,0000", "ALÍQUOTA CIDE: 0,1000", "VALOR CIDE: 10,00", "ENCERRANTE",
+      "BICO: 1", "BOMBA: 2", "TANQUE: 3", "NO INÍCIO: 100,000", "NO FINAL: 200,000"}},
 };
 
 class Descricao : public ::testing::TestWithParam<CasoDescricao> {};
@@ -183,6 +222,16 @@ TEST(CoresAlternadas, EvenItemsPrintOnTheHighlightColour) {
     EXPECT_EQ(colorido, item % 2 == 0) << "item " << item;
   }
   EXPECT_EQ(item, 6);
+}
+
+// A lot's data share lines: eleven items with a lot each fit on page 1 of this
+// invoice, as its items without lots do (a lot a field a line let only five). Issued
+// in production: a homologation invoice gives a strip of every sheet to its notice.
+TEST(Lotes, ElevenItemsWithALotEachFitOnOnePage) {
+  Notas notas(bench::GeradorNFe(Trocar(ComProduto(kLote), "<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>")).ComItens(11));
+  ASSERT_EQ(notas.NFe().Det.Count(), 11);
+  Preparado p = Preparar(notas.danfe, notas.NFe());
+  EXPECT_EQ(p.documento.pages.size(), 1u);
 }
 
 class Paginacao : public ::testing::TestWithParam<int> {};

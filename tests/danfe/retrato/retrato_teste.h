@@ -15,12 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "nfe/gerador_nfe.h"
 #include "danfe/motor/motor_teste.h"
 #include "danfe/motor/pdf_export.h"
 #include "danfe/motor/preparation.h"
 #include "danfe/retrato/formulario_retrato.h"
 #include "danfe/retrato/layout_retrato.h"
+#include "nfe/gerador_nfe.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace danfe::teste {
@@ -75,20 +75,27 @@ inline Preparado Preparar(TVexaNFeDANFeRL& danfe, const nfe::TNFe& nota) {
   return p;
 }
 
-// The invoice's DANFE written through the component's PDF road into pasta: the file's
-// path. With QUELTRA_DANFE_SAIDA set (scripts/renderizar_danfes) a copy named nome.pdf
-// goes there to be looked at.
-inline QString ImprimirPDF(Notas& notas, const QString& pasta, const QString& nome) {
+// The DANFE of the first invoice written through the component's PDF road into pasta:
+// the file's path, empty (and the test failed) when none was written. With nome and
+// QUELTRA_DANFE_SAIDA set (scripts/renderizar_danfes) a copy named nome.pdf goes there
+// to be looked at.
+inline QString ImprimirPDF(Notas& notas, const QString& pasta, const QString& nome = {}) {
   notas.danfe.DefinirPathPDF(pasta.toStdString());
   notas.danfe.ImprimirDANFEPDF(&notas.NFe());
   const QString pdf = QString::fromStdString(notas.danfe.ArquivoPDF());
-  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty()) {
+  EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+  if (!QFile::exists(pdf)) return {};
+  if (const QByteArray saida = qgetenv("QUELTRA_DANFE_SAIDA"); !saida.isEmpty() && !nome.isEmpty()) {
     QDir().mkpath(QString::fromLocal8Bit(saida));
     const QString copia = QString::fromLocal8Bit(saida) + QLatin1Char('/') + nome + QStringLiteral(".pdf");
     QFile::remove(copia);
     QFile::copy(pdf, copia);
   }
   return pdf;
+}
+inline QString ImprimirPDF(Notas& notas, const QTemporaryDir& pasta, const QString& nome = {}) {
+  EXPECT_TRUE(pasta.isValid());
+  return ImprimirPDF(notas, pasta.path(), nome);
 }
 
 // Whether texto holds a match of padrao (a QRegularExpression pattern).

@@ -16,9 +16,18 @@ TEST(Cur, StoringADoubleRoundsToFourDecimalsHalfToEven) {
     std::int64_t escalado;
   };
   const Caso casos[] = {
-      {1.23456, 12346},  {-1.23456, -12346}, {0.00005, 0},     {0.00015, 2},
-      {0.00025, 2},      {2.5, 25000},       {1e-9, 0},        {123456789.1234, 1234567891234},
+      {1.23456, 12346},
+      {-1.23456, -12346},
+      {0.00005, 0},
+      {0.00015, 2},
+      {0.00025, 2},
+      {2.5, 25000},
+      {1e-9, 0},
+      {123456789.1234, 1234567891234},
       {-0.00015, -2},
+      // The largest quantity of the layout (11 digits and 4 decimals) is no tie.
+      {99999999999.9999, 999999999999999},
+      {-99999999999.9999, -999999999999999},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(cur(c.valor).Escalado(), c.escalado) << c.valor;

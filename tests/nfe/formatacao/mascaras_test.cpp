@@ -35,20 +35,30 @@ TEST(MascaraCNPJ, PadsOrCutsToFourteenDigits) {
   for (const auto& c : casos) EXPECT_EQ(MascaraCNPJ(c.entrada), c.saida) << c.entrada;
 }
 
-TEST(MascaraCNPJCPF, ChoosesTheFormByDigitCount) {
+TEST(MascaraCNPJCPF, ChoosesTheFormByDigitCountAndPrintsAnyOtherCountAsWritten) {
   const Caso casos[] = {
       {"", ""},
       {"sem digitos", ""},
       {"12345678909", "123.456.789-09"},
+      {"123.456.789-09", "123.456.789-09"},
       {"11.222.333/0001-81", "11.222.333/0001-81"},
-      {"1122233300018", "112.223.330-00"},  // 13 digits: a CPF of the first 11
-      {"123", "000.000.001-23"},
       // Chosen by length, not by "all digits": a CNPJ with letters is never a CPF.
       {"XT9CDVWJ000172", "XT.9CD.VWJ/0001-72"},
       {"UGVG75BM000152", "UG.VG7.5BM/0001-52"},
-      {"9CDVWJ000172", "00.9CD.VWJ/0001-72"},
+      // Neither a CNPJ nor a CPF: padded or cut, it would be a well-formed other number.
+      {"1122233300018", "1122233300018"},
+      {"123456789012", "123456789012"},
+      {" 123 ", "123"},
+      {"9CDVWJ000172", "9CDVWJ000172"},
+      {"1234567890A", "1234567890A"},
   };
-  for (const auto& c : casos) EXPECT_EQ(MascaraCNPJCPF(c.entrada), c.saida) << c.entrada;
+  for (const auto& c : casos) {
+    EXPECT_EQ(MascaraCNPJCPF(c.entrada), c.saida) << c.entrada;
+    const std::string_view saida = c.saida;
+    EXPECT_EQ(DocumentoMascaravel(c.entrada),
+              saida.empty() || saida.find_first_of(".-") != saida.npos)
+        << c.entrada;
+  }
 }
 
 TEST(MascaraCEP, OldFiveDigitFormGetsZeroSuffix) {

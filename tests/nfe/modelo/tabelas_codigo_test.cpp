@@ -48,6 +48,7 @@ TEST(CodigoParaEnumerado, KnownCodesReadAsTheirValueWithOk) {
       {&Ler<TvxCRT>, "", "crtRegimeNormal"},
       {&Ler<TvxCRT>, "3", "crtRegimeNormal"},
       {&Ler<TvxCRT>, "1", "crtSimplesNacional"},
+      {&Ler<TvxCRT>, "4", "crtSimplesNacionalMEI"},
       {&Ler<TvxIndicadorTotal>, "1", "itSomaTotalNFe"},
       {&Ler<TvxIndicadorTotal>, "0", "itNaoSomaTotalNFe"},
       {&Ler<TvxIndEscala>, "", "ieNenhum"},
@@ -168,6 +169,7 @@ TEST(EnumeradoParaCodigo, WritesTheCodeOfTheLastEntryHoldingTheValue) {
   } casos[] = {
       {&Escrever<TvxCRT::crtRegimeNormal>, "3"},
       {&Escrever<TvxCRT::crtSimplesNacional>, "1"},
+      {&Escrever<TvxCRT::crtSimplesNacionalMEI>, "4"},
       {&Escrever<TvxIndicadorPagamento::ipNenhum>, ""},
       {&Escrever<TvxIndEscala::ieNenhum>, ""},
       {&Escrever<TvxCSTIcms::cstICMSOutraUF>, "90"},
