@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kSaidas =
     "\nO valor de uma opção vem depois dela ou de um = (--de=2018-08-01); depois de -- nada é opção.\n"
     "saída: 0 tudo feito; 1 alguma entrada ou o servidor falhou (as outras entradas foram feitas);\n"
-    "2 uso errado\n";
+    "2 uso errado\n"
+    "Manual: man queltra-cli\n";
 
 struct Texto {
   const char* uso;     // the usage lines

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Ajuda,
     ::testing::Values(
         Caso{"help_geral", {"--help"}, 0, "^uso: queltra-cli COMANDO[\\s\\S]*ler[\\s\\S]*danfe[\\s\\S]*--version"
-             "[\\s\\S]*saída: 0 [\\s\\S]*1 [\\s\\S]*2 uso errado\\n$", ""},
+             "[\\s\\S]*saída: 0 [\\s\\S]*1 [\\s\\S]*2 uso errado\\nManual: man queltra-cli\\n$", ""},
         Caso{"h_geral", {"-h"}, 0, "^uso: queltra-cli COMANDO", ""},
         Caso{"versao", {"--version"}, 0, "^queltra-cli \\d+\\.\\d+(\\.\\d+)?\\n$", ""},
         Caso{"help_ler", {"ler", "--help"}, 0, "^uso: queltra-cli ler [\\s\\S]*--xml [\\s\\S]*saída:", ""},
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"help_danfe_entre_opcoes", {"danfe", "a.xml", "--help", "--pdf"}, 0,
              "^uso: queltra-cli danfe [\\s\\S]*--logo ARQUIVO [\\s\\S]*-j N ", ""},
         Caso{"help_verificar", {"verificar", "--help"}, 0,
-             "^uso: queltra-cli verificar [\\s\\S]*--ac PASTA [\\s\\S]*saída:", ""},
+             "^uso: queltra-cli verificar [\\s\\S]*--ac PASTA [\\s\\S]*saída:[\\s\\S]*\\nManual: man queltra-cli\\n$", ""},
         Caso{"sem_comando", {}, 2, "", "^uso: queltra-cli COMANDO[\\s\\S]*--help"},
         Caso{"comando_desconhecido", {"listar"}, 2, "", "^queltra-cli: comando desconhecido: listar\\nuso:"},
         Caso{"ler_sem_arquivo", {"ler"}, 2, "", "^queltra-cli: ler: falta o ARQUIVO\\nuso: queltra-cli ler [\\s\\S]*COMANDO --help"},
