@@ -3,6 +3,7 @@
 // this executable's own: the window goes within about two seconds rather than after
 // the server's time limits, and leaves nothing of its own waiting at the server.
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <sstream>
 
 #include "app/janela_teste.h"
 #include "archive/servidor_privado.h"
@@ -95,6 +97,14 @@ class EncerramentoJanela
                    "AND COMMAND <> 'Sleep' AND ID <> CONNECTION_ID()");
   }
 
+  // The boxes and the status line, for a worker that ended when it should still wait.
+  std::string OQueAJanelaDisse() {
+    std::ostringstream texto;
+    for (const Caixa& caixa : dialogos_.caixas) texto << caixa << '\n';
+    texto << "situação: " << Controle<QLabel>("lblSituacao")->text().toStdString();
+    return texto.str();
+  }
+
   template <typename T>
   T* Controle(const char* nome) {
     T* controle = janela_->findChild<T*>(nome);
@@ -138,7 +148,7 @@ TEST_P(EncerramentoJanela, TheWindowClosesWithinSecondsWhileAWorkerWaitsOnTheSer
   } else {
     QTest::qWait(1000);  // nothing to ask a frozen server: give the worker time to reach it
   }
-  ASSERT_TRUE(trabalhador.esperando(*this));
+  ASSERT_TRUE(trabalhador.esperando(*this)) << OQueAJanelaDisse();
 
   QElapsedTimer relogio;
   relogio.start();
