@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kNamespace = "http://www.portalfiscal.inf.br/nfe";
 
-bool FimDeNome(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool FimDeNome(char c) {
+  return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The elements named `nome` in texto, start tag through end tag, in order. An element
 // of that name nested in another is not looked for: events never nest.
@@ -99,8 +101,7 @@ std::string Isolado(std::string_view elemento) {
   const std::size_t fimTag = elemento.find('>');
   const std::string_view tag = elemento.substr(0, fimTag == npos ? elemento.size() : fimTag);
   std::string texto(elemento);
-  if (tag.find("xmlns=") == npos)
-    texto.insert(nome, " xmlns=\"" + std::string(kNamespace) + "\"");
+  if (tag.find("xmlns=") == npos) texto.insert(nome, " xmlns=\"" + std::string(kNamespace) + "\"");
   return texto;
 }
 
@@ -171,8 +172,8 @@ bool DocumentoDeEventos(std::string_view inicio) {
   while (fim < inicio.size() && !FimDeNome(inicio[fim])) ++fim;
   if (fim >= inicio.size()) return false;
   const std::string_view nome = inicio.substr(p + 1, fim - p - 1);
-  return nome == "procEventoNFe" || nome == "envEvento" || nome == "retEnvEvento" || nome == "evento" ||
-         nome == "retEvento";
+  return nome == "procEventoNFe" || nome == "envEvento" || nome == "retEnvEvento" ||
+         nome == "evento" || nome == "retEvento";
 }
 
 std::vector<EventoArquivado> LerEventosDoArquivo(std::string_view bytes) {
@@ -184,7 +185,8 @@ std::vector<EventoArquivado> LerEventosDoArquivo(std::string_view bytes) {
   // byte. A piece of a larger document stands alone.
   const auto comoGuardado = [&](std::string_view elemento) {
     if (elemento.data() == raiz.data() && elemento.size() == raiz.size())
-      return std::string(texto.substr(0, static_cast<std::size_t>(elemento.data() + elemento.size() - texto.data())));
+      return std::string(texto.substr(
+          0, static_cast<std::size_t>(elemento.data() + elemento.size() - texto.data())));
     return Isolado(elemento);
   };
   std::vector<EventoArquivado> arquivados;
@@ -197,7 +199,8 @@ std::vector<EventoArquivado> LerEventosDoArquivo(std::string_view bytes) {
       // their own bytes, under the namespace the request was signed in, so its
       // signature still verifies.
       arquivado.xml = "<procEventoNFe versao=\"1.00\" xmlns=\"" + std::string(kNamespace) + "\">" +
-                      std::string(evento.pedido) + std::string(evento.resposta) + "</procEventoNFe>";
+                      std::string(evento.pedido) + std::string(evento.resposta) +
+                      "</procEventoNFe>";
     } else {
       arquivado.xml = comoGuardado(evento.pedido.empty() ? evento.resposta : evento.pedido);
     }

@@ -34,7 +34,15 @@ std::string Ler(const fs::path& caminho) {
 }
 
 // What a test folder's file holds.
-enum class Conteudo { Nota, Cancelamento, CartaCorrecao, LotePedidos, LoteRespostas, NotaCancelada, Nenhum };
+enum class Conteudo {
+  Nota,
+  Cancelamento,
+  CartaCorrecao,
+  LotePedidos,
+  LoteRespostas,
+  NotaCancelada,
+  Nenhum
+};
 
 std::string Texto(Conteudo conteudo) {
   switch (conteudo) {
@@ -51,12 +59,16 @@ std::string Texto(Conteudo conteudo) {
     case Conteudo::NotaCancelada: {
       // The authority's answer kept after the protocol, as some issuers' programs do.
       std::string nota = Ler(kDados / "nfe" / (P + "-procNFe.xml"));
-      nota.insert(nota.rfind("</nfeProc>"),
-                  "<retEvento versao=\"1.00\"><infEvento Id=\"ID141170000999999\"><tpAmb>1</tpAmb>"
-                  "<verAplic>PR-v4_0_1</verAplic><cOrgao>41</cOrgao><cStat>135</cStat><xMotivo>Evento "
-                  "registrado e vinculado a NF-e</xMotivo><chNFe>" + P + "</chNFe><tpEvento>110111</tpEvento>"
-                  "<xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2017-07-20T11:00:00-03:00"
-                  "</dhRegEvento><nProt>141170000999999</nProt></infEvento></retEvento>");
+      nota.insert(
+          nota.rfind("</nfeProc>"),
+          "<retEvento versao=\"1.00\"><infEvento Id=\"ID141170000999999\"><tpAmb>1</tpAmb>"
+          "<verAplic>PR-v4_0_1</verAplic><cOrgao>41</cOrgao><cStat>135</cStat><xMotivo>Evento "
+          "registrado e vinculado a NF-e</xMotivo><chNFe>" +
+              P +
+              "</chNFe><tpEvento>110111</tpEvento>"
+              "<xEvento>Cancelamento</xEvento><nSeqEvento>1</"
+              "nSeqEvento><dhRegEvento>2017-07-20T11:00:00-03:00"
+              "</dhRegEvento><nProt>141170000999999</nProt></infEvento></retEvento>");
       return nota;
     }
     case Conteudo::Nenhum:
@@ -134,19 +146,23 @@ class ImportadorEventosTest : public ::testing::Test {
     OpcoesImportacao continuar;
     continuar.modo = ModoFalha::Continuar;
     const ResultadoImportacao r = archive::Importar(kNome, caminhos, continuar);
-    for (const FalhaImportacao& falha : r.falhas) ADD_FAILURE() << falha.arquivo << ": " << falha.motivo;
+    for (const FalhaImportacao& falha : r.falhas)
+      ADD_FAILURE() << falha.arquivo << ": " << falha.motivo;
     EXPECT_TRUE(r.conexaoPerdida.empty()) << r.conexaoPerdida;
     return {r.importadas, r.eventos, r.jaExistentes, static_cast<int>(r.falhas.size())};
   }
 
   static std::vector<std::string> Eventos() {
-    QSqlQuery consulta = Executar(
-        Db(), "SELECT Chave, TpEvento, NSeqEvento, CStat FROM CadEvento ORDER BY Chave, TpEvento, NSeqEvento");
+    QSqlQuery consulta = Executar(Db(),
+                                  "SELECT Chave, TpEvento, NSeqEvento, CStat FROM CadEvento ORDER "
+                                  "BY Chave, TpEvento, NSeqEvento");
     std::vector<std::string> linhas;
     while (consulta.next()) {
-      linhas.push_back(consulta.value(0).toString().toStdString() + " " + consulta.value(1).toString().toStdString() +
-                       " " + consulta.value(2).toString().toStdString() + " " +
-                       (consulta.value(3).isNull() ? "NULL" : consulta.value(3).toString().toStdString()));
+      linhas.push_back(
+          consulta.value(0).toString().toStdString() + " " +
+          consulta.value(1).toString().toStdString() + " " +
+          consulta.value(2).toString().toStdString() + " " +
+          (consulta.value(3).isNull() ? "NULL" : consulta.value(3).toString().toStdString()));
     }
     return linhas;
   }
@@ -167,7 +183,8 @@ class ImportadorEventosTest : public ::testing::Test {
 
 teste::BancoTeste* ImportadorEventosTest::banco_ = nullptr;
 
-class ImportadorEventos : public ImportadorEventosTest, public ::testing::WithParamInterface<Caso> {};
+class ImportadorEventos : public ImportadorEventosTest,
+                          public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(ImportadorEventos, EveryEventIsStoredOnceBesideOrWithoutItsInvoice) {
   const Caso& caso = GetParam();
@@ -184,8 +201,16 @@ TEST_P(ImportadorEventos, EveryEventIsStoredOnceBesideOrWithoutItsInvoice) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImportadorEventos,
     ::testing::Values(
-        Caso{"EventAfterItsInvoice", {{kNota, kCancelamento}}, {{1, 1, 0, 0}}, 1, {kCanceladaRegistrada}},
-        Caso{"EventBeforeItsInvoice", {{kCancelamento, kNota}}, {{1, 1, 0, 0}}, 1, {kCanceladaRegistrada}},
+        Caso{"EventAfterItsInvoice",
+             {{kNota, kCancelamento}},
+             {{1, 1, 0, 0}},
+             1,
+             {kCanceladaRegistrada}},
+        Caso{"EventBeforeItsInvoice",
+             {{kCancelamento, kNota}},
+             {{1, 1, 0, 0}},
+             1,
+             {kCanceladaRegistrada}},
         Caso{"EventAloneNamedByItsIdThenItsInvoice",
              {{{"ID110111" + K + "01-procEventoNFe.xml", Conteudo::Cancelamento}}, {kNota}},
              {{0, 1, 0, 0}, {1, 0, 0, 0}},
@@ -208,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              {O + " 210200 1 135", O + " 210210 1 135"}},
         Caso{"AnswersFirstKeepTheirRowsFromTheRequestsAfter",
-             {{{"resposta-nfe.xml", Conteudo::LoteRespostas}}, {{"pedido-nfe.xml", Conteudo::LotePedidos}}},
+             {{{"resposta-nfe.xml", Conteudo::LoteRespostas}},
+              {{"pedido-nfe.xml", Conteudo::LotePedidos}}},
              {{0, 2, 0, 0}, {0, 0, 2, 0}},
              0,
              {O + " 210200 1 135", O + " 210210 1 135"}},
@@ -232,13 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The test of the table records its failures as failures of the test; this one expects one.
 TEST_F(ImportadorEventosTest, AFileThatIsNeitherInvoiceNorEventIsStillAnError) {
-  const std::vector<std::string> caminhos = Escrever({{K + "-nfe.xml", Conteudo::Nenhum}, kCancelamento});
+  const std::vector<std::string> caminhos =
+      Escrever({{K + "-nfe.xml", Conteudo::Nenhum}, kCancelamento});
   OpcoesImportacao continuar;
   continuar.modo = ModoFalha::Continuar;
   const ResultadoImportacao r = archive::Importar(kNome, caminhos, continuar);
   ASSERT_EQ(r.falhas.size(), 1u);
   EXPECT_EQ(r.falhas[0].arquivo, caminhos[0]);
-  EXPECT_NE(r.falhas[0].motivo.find("Nenhuma NF-e encontrada"), std::string::npos) << r.falhas[0].motivo;
+  EXPECT_NE(r.falhas[0].motivo.find("Nenhuma NF-e encontrada"), std::string::npos)
+      << r.falhas[0].motivo;
   EXPECT_EQ(r.eventos, 1);
 }
 
@@ -266,9 +294,11 @@ TEST_F(ImportadorEventosTest, AnEventIsStoredByteForByteWithItsColumns) {
 // Whatever the issuers call them, the listing takes them: each name ends in "nfe.xml"
 // when letter case is ignored.
 TEST_F(ImportadorEventosTest, TheListingTakesEveryNameEventsAreGivenInPractice) {
-  const std::vector<std::string> nomes = {K + "-procEventoNFe.xml", "ID110111" + K + "01-procEventoNFe.xml",
+  const std::vector<std::string> nomes = {K + "-procEventoNFe.xml",
+                                          "ID110111" + K + "01-procEventoNFe.xml",
                                           "110110-" + K + "-1-procEventoNfe.xml"};
-  for (const std::string& nome : nomes) std::ofstream(pasta_ / nome) << Texto(Conteudo::Cancelamento);
+  for (const std::string& nome : nomes)
+    std::ofstream(pasta_ / nome) << Texto(Conteudo::Cancelamento);
   EXPECT_EQ(ListarArquivos(pasta_.string(), false).arquivos.size(), nomes.size());
 }
 
@@ -286,9 +316,11 @@ TEST_F(ImportadorEventosTest, AnOlderArchiveGetsTheEventsTableAtStartUp) {
   ConectarArquivo(banco_->Configuracao(), nome);
   FecharConexao(nome);
 
-  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                          "AND TABLE_NAME = 'CadEvento'"),
-            1);
+  EXPECT_EQ(
+      Escalar(Db(),
+              "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+              "AND TABLE_NAME = 'CadEvento'"),
+      1);
   QSqlQuery depois = Executar(Db(), "SHOW CREATE TABLE CadXML");
   ASSERT_TRUE(depois.next());
   EXPECT_EQ(depois.value(1).toString(), tabelaAntes);

@@ -54,12 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRaiz{"ProcEvento", "<procEventoNFe versao=\"1.00\" xmlns=\"x\"><evento", true},
         CasoRaiz{"AfterBomDeclarationAndComment",
-                 "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- <nfeProc> -->\n<procEventoNFe>", true},
+                 "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- <nfeProc> -->\n<procEventoNFe>",
+                 true},
         CasoRaiz{"RequestBatch", "<envEvento versao=\"1.00\">", true},
         CasoRaiz{"AnswerBatch", "<retEnvEvento versao=\"1.00\">", true},
         CasoRaiz{"LoneRequest", "<evento versao=\"1.00\">", true},
         CasoRaiz{"LoneAnswer", "<retEvento versao=\"1.00\">", true},
-        CasoRaiz{"ProcessedInvoiceCarryingEvents", "<nfeProc versao=\"4.00\"><NFe><infNFe>...<retEvento>", false},
+        CasoRaiz{"ProcessedInvoiceCarryingEvents",
+                 "<nfeProc versao=\"4.00\"><NFe><infNFe>...<retEvento>", false},
         CasoRaiz{"BareInvoice", "<?xml version=\"1.0\"?><NFe xmlns=\"x\">", false},
         CasoRaiz{"ALongerName", "<eventos>", false},
         CasoRaiz{"NameCutByTheStart", "<procEventoNF", false},
@@ -125,8 +127,9 @@ TEST(LeitorEventos, RequestsAndAnswersArePairedByKeyTypeAndSequenceWhereverTheyL
     EXPECT_EQ(e.dhEvento, esperados[i].dhEvento);
     EXPECT_EQ(e.cStat, 135);
     const std::string& xml = eventos[i].xml;
-    EXPECT_TRUE(xml.starts_with(std::string(kDeclaracao) +
-                                "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "))
+    EXPECT_TRUE(xml.starts_with(
+        std::string(kDeclaracao) +
+        "<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento "))
         << xml;
     EXPECT_TRUE(xml.ends_with("</retEvento></procEventoNFe>")) << xml;
     const std::string tipo = "<tpEvento>" + std::to_string(e.tpEvento) + "</tpEvento>";
@@ -152,8 +155,9 @@ TEST(LeitorEventos, ABatchAloneGivesOneEventPerElementEachUnderTheNamespaceItInh
       EXPECT_EQ(a.evento.chNFe, kOutra);
       EXPECT_EQ(a.evento.nSeqEvento, 1);
       EXPECT_EQ(a.evento.cStat, caso.cStat);
-      EXPECT_TRUE(a.xml.starts_with(std::string(kDeclaracao) + caso.elemento +
-                                    " xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"))
+      EXPECT_TRUE(
+          a.xml.starts_with(std::string(kDeclaracao) + caso.elemento +
+                            " xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"))
           << a.xml;
     }
     EXPECT_NE(eventos[0].evento.tpEvento, eventos[1].evento.tpEvento);
@@ -164,12 +168,15 @@ TEST(LeitorEventos, ABatchAloneGivesOneEventPerElementEachUnderTheNamespaceItInh
 // or answer alone, and nothing of the invoice (its protNFe holds a cStat and nProt too).
 TEST(LeitorEventos, AnInvoicesOwnEventsAreReadAndNothingOfItsProtocol) {
   const std::string proc = Ler(kEventos / (std::string(kChave) + "-procEventoNFe.xml"));
-  const std::string resposta = Entre(Ler(kEventos / "lote-retEnvEvento.xml"), "<retEvento ", "</retEvento>");
-  const std::string nota = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe/>"
-                           "<protNFe versao=\"4.00\"><infProt><chNFe>" + std::string(kChave) +
-                           "</chNFe><nProt>135180000000001</nProt><cStat>100</cStat></infProt></protNFe>" +
-                           proc.substr(kDeclaracao.size(), proc.size() - kDeclaracao.size() - 1) + resposta +
-                           "</nfeProc>";
+  const std::string resposta =
+      Entre(Ler(kEventos / "lote-retEnvEvento.xml"), "<retEvento ", "</retEvento>");
+  const std::string nota =
+      "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe/>"
+      "<protNFe versao=\"4.00\"><infProt><chNFe>" +
+      std::string(kChave) +
+      "</chNFe><nProt>135180000000001</nProt><cStat>100</cStat></infProt></protNFe>" +
+      proc.substr(kDeclaracao.size(), proc.size() - kDeclaracao.size() - 1) + resposta +
+      "</nfeProc>";
   const std::vector<EventoNFe> eventos = LerEventos(nota);
   ASSERT_EQ(eventos.size(), 3u);
   EXPECT_EQ(eventos[0].tpEvento, 110111);
