@@ -50,6 +50,18 @@ struct LinhaPronta {
   ColunasNota nota;
 };
 
+// A statement the server rolled back whole to end a deadlock (1213) or a lock wait
+// that lasted too long (1205), as desks importing the same files meet: sent again,
+// at most this many times.
+constexpr int kTentativas = 20;
+bool Passageiro(const ErroBanco& erro) { return erro.Codigo() == "1213" || erro.Codigo() == "1205"; }
+
+// The desks that met wait different times, so they do not meet again at once.
+void EsperarAntesDeRepetir(int tentativa) {
+  QThread::msleep(
+      static_cast<unsigned long>(10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+}
+
 struct EventoPronto {
   std::size_t indice;  // into the list of files
   nfe::EventoArquivado evento;
@@ -308,7 +320,6 @@ class Importacao {
     QString motivo = QString::fromStdString(e.xMotivo).trimmed();
     if (motivo.size() > 255) motivo.truncate(255);
     int afetadas = 0;
-    constexpr int kTentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
       try {
         ExecutarRepetivel(db_, [&](QSqlDatabase db) {
@@ -331,11 +342,9 @@ class Importacao {
       } catch (const ErroConexaoPerdida&) {
         throw;
       } catch (const ErroBanco& erro) {
-        const bool passageiro = erro.Codigo() == "1213" || erro.Codigo() == "1205";
-        if (!passageiro || tentativa == kTentativas) throw;
+        if (!Passageiro(erro) || tentativa == kTentativas) throw;
       }
-      QThread::msleep(static_cast<unsigned long>(
-          10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+      EsperarAntesDeRepetir(tentativa);
     }
   }
 
@@ -491,19 +500,15 @@ class Importacao {
   // a lock, 1205). Nothing of it is stored, so the keys still missing are sent again;
   // those another desk stored meanwhile are its rows, not counted here.
   int EnviarRepetindo(std::vector<const LinhaPronta*> linhas) {
-    constexpr int kTentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
       try {
         return Enviar(linhas);
       } catch (const ErroConexaoPerdida&) {
         throw;
       } catch (const ErroBanco& erro) {
-        const bool passageiro = erro.Codigo() == "1213" || erro.Codigo() == "1205";
-        if (erro.ConexaoPerdida() || !passageiro || tentativa == kTentativas) throw;
+        if (erro.ConexaoPerdida() || !Passageiro(erro) || tentativa == kTentativas) throw;
       }
-      // The desks that met wait different times, so they do not meet again at once.
-      QThread::msleep(static_cast<unsigned long>(
-          10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+      EsperarAntesDeRepetir(tentativa);
       linhas = Faltantes(linhas);
       if (linhas.empty()) return 0;
     }
