@@ -1,8 +1,6 @@
 #include "archive/importador.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -11,6 +9,9 @@
 #include <QThread>
 #include <QVariant>
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -68,19 +69,18 @@ struct EventoPronto {
 };
 
 // Enough of a file's start to see its root element past a declaration and a comment.
-constexpr qint64 kBytesDoInicio = 4096;
+constexpr std::size_t kBytesDoInicio = 4096;
 
 // Whether the file holds events rather than invoices, told by its root element, since
 // their names follow no rule ("<key>-procEventoNFe.xml", "ID110111<key>01-...",
 // "110110-<key>-1-..."). A file that cannot be opened is left to the invoice's road,
 // which names the reason.
 bool ArquivoDeEventos(const std::string& caminho) {
-  // A FIFO opened to read would wait for a writer.
-  if (!QFileInfo(QString::fromStdString(caminho)).isFile()) return false;
-  QFile arquivo(QString::fromStdString(caminho));
-  if (!arquivo.open(QIODevice::ReadOnly)) return false;
-  const QByteArray inicio = arquivo.read(kBytesDoInicio);
-  return nfe::DocumentoDeEventos(std::string_view(inicio.constData(), static_cast<std::size_t>(inicio.size())));
+  try {
+    return nfe::DocumentoDeEventos(nfe::LerInicioDoArquivo(caminho, kBytesDoInicio));
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // "AAAA-MM-DD HH:MM:SS" of a date and time as the NF-e writes it, the clock as written
@@ -275,10 +275,26 @@ class Importacao {
     std::vector<EventoPronto> eventos = std::move(eventosPendentes_);
     eventosPendentes_.clear();
     bytesPendentes_ = 0;
-    if (!resultado_.conexaoPerdida.empty()) return;
+    if (eventos.empty() || !resultado_.conexaoPerdida.empty()) return;
+    std::map<std::tuple<std::string, int, int>, bool> guardados;
+    try {
+      guardados = EventosGuardados(eventos);
+    } catch (const ErroConexaoPerdida& erro) {
+      Interromper(erro);
+      return;
+    } catch (const ErroBanco&) {
+      // Each statement then says whether its row was there.
+    }
     std::size_t falhou = arquivos_.size();  // a file whose event was refused
     for (const EventoPronto& pronto : eventos) {
       if (pronto.indice == falhou) continue;
+      // What a re-import meets: nothing to send, as for an invoice stored before.
+      const nfe::EventoNFe& e = pronto.evento.evento;
+      const auto guardado = guardados.find({e.chNFe, e.tpEvento, e.nSeqEvento});
+      if (guardado != guardados.end() && (guardado->second || !e.Registrado())) {
+        ++resultado_.jaExistentes;
+        continue;
+      }
       try {
         if (GravarEvento(pronto.evento))
           ++resultado_.eventos;
@@ -293,6 +309,32 @@ class Importacao {
         if (parar_) return;
       }
     }
+  }
+
+  // The stored events of the keys of `eventos`, by key, type and sequence: whether the
+  // authority registered each.
+  std::map<std::tuple<std::string, int, int>, bool> EventosGuardados(const std::vector<EventoPronto>& eventos) {
+    std::set<std::string> chaves;
+    for (const EventoPronto& pronto : eventos) chaves.insert(pronto.evento.evento.chNFe);
+    QString sql = QStringLiteral("SELECT Chave, TpEvento, NSeqEvento, CStat IN (135,136,155) FROM CadEvento "
+                                 "WHERE Chave IN (");
+    for (std::size_t i = 0; i < chaves.size(); ++i) sql += i == 0 ? "?" : ",?";
+    sql += ')';
+    std::map<std::tuple<std::string, int, int>, bool> guardados;
+    ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+      guardados.clear();
+      QSqlQuery consulta(db);
+      consulta.setForwardOnly(true);
+      if (!consulta.prepare(sql)) LancarErro(consulta);
+      for (const std::string& chave : chaves) consulta.addBindValue(QString::fromStdString(chave));
+      if (!consulta.exec()) LancarErro(consulta);
+      while (consulta.next()) {
+        guardados[{consulta.value(0).toString().toStdString(), consulta.value(1).toInt(),
+                   consulta.value(2).toInt()}] = consulta.value(3).toInt() == 1;
+      }
+      ConferirLeitura(consulta);
+    });
+    return guardados;
   }
 
   // Stores one event; false when the archive held it already. A row whose answer did
