@@ -1,6 +1,7 @@
 #include "nfe/leitura/leitor_eventos.h"
 
 #include <cstddef>
+#include <exception>
 
 #include "nfe/leitura/tipo_campo.h"
 #include "nfe/xml/codificacao.h"
@@ -38,6 +39,13 @@ std::vector<std::string_view> Elementos(std::string_view texto, std::string_view
   return elementos;
 }
 
+std::string_view Aparado(std::string_view texto) {
+  std::size_t a = 0, b = texto.size();
+  while (a < b && static_cast<unsigned char>(texto[a]) <= 0x20) ++a;
+  while (b > a && static_cast<unsigned char>(texto[b - 1]) <= 0x20) --b;
+  return texto.substr(a, b - a);
+}
+
 // The text of the simple element <tag>...</tag> in texto, decoded; empty when absent.
 std::string Campo(std::string_view texto, std::string_view tag) {
   const std::string abre = "<" + std::string(tag) + ">";
@@ -46,7 +54,14 @@ std::string Campo(std::string_view texto, std::string_view tag) {
   const std::size_t valor = inicio + abre.size();
   const std::size_t fim = texto.find("</" + std::string(tag) + ">", valor);
   if (fim == npos) return {};
-  return DecodificarTextoCampo(texto.substr(valor, fim - valor));
+  const std::string_view conteudo = texto.substr(valor, fim - valor);
+  try {
+    return DecodificarTextoCampo(conteudo);
+  } catch (const std::exception&) {
+    // A reference that names no character: the event is still the event, and an
+    // invoice carrying it still reads.
+    return std::string(Aparado(conteudo));
+  }
 }
 
 std::int32_t Inteiro(std::string_view texto, std::string_view tag) {
@@ -103,13 +118,6 @@ std::string Isolado(std::string_view elemento) {
   std::string texto(elemento);
   if (tag.find("xmlns=") == npos) texto.insert(nome, " xmlns=\"" + std::string(kNamespace) + "\"");
   return texto;
-}
-
-std::string_view Aparado(std::string_view texto) {
-  std::size_t a = 0, b = texto.size();
-  while (a < b && static_cast<unsigned char>(texto[a]) <= 0x20) ++a;
-  while (b > a && static_cast<unsigned char>(texto[b - 1]) <= 0x20) --b;
-  return texto.substr(a, b - a);
 }
 
 }  // namespace

@@ -187,5 +187,19 @@ TEST(LeitorEventos, AnInvoicesOwnEventsAreReadAndNothingOfItsProtocol) {
   EXPECT_EQ(eventos[2].nProt, "891180000000001");
 }
 
+// A reference that names no character in an answer's text is no reason to lose the
+// event, nor the invoice that carries it.
+TEST(LeitorEventos, ATextWithABadReferenceIsKeptAsWritten) {
+  const std::string resposta =
+      "<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat><xMotivo> Evento &#xZZ; "
+      "registrado </xMotivo><chNFe>" +
+      std::string(kChave) +
+      "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></retEvento>";
+  const std::vector<EventoNFe> eventos = LerEventos(resposta);
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_EQ(eventos[0].xMotivo, "Evento &#xZZ; registrado");
+  EXPECT_EQ(eventos[0].cStat, 135);
+}
+
 }  // namespace
 }  // namespace nfe
