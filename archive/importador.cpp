@@ -1,6 +1,8 @@
 #include "archive/importador.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -68,6 +70,12 @@ struct EventoPronto {
   nfe::EventoArquivado evento;
 };
 
+// Whether the event can be a row: the key it names is an access key, and it has a type.
+// The answer an nfeProc carries for a rejected request may lack them.
+bool Arquivavel(const nfe::EventoNFe& evento) {
+  return nfe::ChaveAcesso::Ler(evento.chNFe) && evento.tpEvento != 0;
+}
+
 // Enough of a file's start to see its root element past a declaration and a comment.
 constexpr std::size_t kBytesDoInicio = 4096;
 
@@ -92,9 +100,10 @@ QVariant DataHoraEvento(const std::string& texto) {
     const char esperado = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : ':';
     if (separador ? texto[i] != esperado : (texto[i] < '0' || texto[i] > '9')) return {};
   }
-  const int mes = std::stoi(texto.substr(5, 2)), dia = std::stoi(texto.substr(8, 2));
-  if (mes < 1 || mes > 12 || dia < 1 || dia > 31 || std::stoi(texto.substr(11, 2)) > 23 ||
-      std::stoi(texto.substr(14, 2)) > 59 || std::stoi(texto.substr(17, 2)) > 59)
+  const auto numero = [&](std::size_t de, std::size_t n) { return std::stoi(texto.substr(de, n)); };
+  // The session's strict mode refuses a date that is no date: the event keeps NULL.
+  if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid() ||
+      !QTime(numero(11, 2), numero(14, 2), numero(17, 2)).isValid())
     return {};
   QString valor = QString::fromLatin1(texto.data(), 19);
   valor[10] = QLatin1Char(' ');
@@ -250,9 +259,7 @@ class Importacao {
   void LerEventos(std::size_t i) {
     try {
       std::vector<nfe::EventoArquivado> eventos = nfe::LerEventosDoArquivo(nfe::LerArquivoInteiro(arquivos_[i]));
-      std::erase_if(eventos, [](const nfe::EventoArquivado& e) {
-        return !nfe::ChaveAcesso::Ler(e.evento.chNFe) || e.evento.tpEvento == 0;
-      });
+      std::erase_if(eventos, [](const nfe::EventoArquivado& e) { return !Arquivavel(e.evento); });
       if (eventos.empty())
         throw std::runtime_error("Nenhum evento de NF-e com chave e tipo encontrado no arquivo");
       for (nfe::EventoArquivado& evento : eventos) AcrescentarEvento(i, std::move(evento));
@@ -262,9 +269,7 @@ class Importacao {
   }
 
   void AcrescentarEvento(std::size_t i, nfe::EventoArquivado evento) {
-    // Without its key the row could name no invoice: the answer an nfeProc carries
-    // for a rejected request may lack it.
-    if (!nfe::ChaveAcesso::Ler(evento.evento.chNFe) || evento.evento.tpEvento == 0) return;
+    if (!Arquivavel(evento.evento)) return;
     bytesPendentes_ += static_cast<qsizetype>(evento.xml.size()) + kBytesAlemDoXML;
     eventosPendentes_.push_back({i, std::move(evento)});
   }

@@ -291,6 +291,19 @@ TEST_F(ImportadorEventosTest, AnEventIsStoredByteForByteWithItsColumns) {
   EXPECT_EQ(consulta.value(3).toString(), "Evento registrado e vinculado a NF-e");
 }
 
+// A request dated on a day the calendar lacks is still the event: the date is NULL.
+TEST_F(ImportadorEventosTest, AnEventWhoseDateIsNoDateIsStoredWithoutIt) {
+  std::string texto = Texto(Conteudo::Cancelamento);
+  const std::string data = "2018-08-10T09:15:00";
+  texto.replace(texto.find(data), data.size(), "2018-02-31T09:15:00");
+  std::ofstream(pasta_ / kCancelamento.nome, std::ios::binary) << texto;
+  EXPECT_EQ(Importar({(pasta_ / kCancelamento.nome).string()}), (Contagem{0, 1, 0, 0}));
+  EXPECT_EQ(
+      Escalar(Db(),
+              "SELECT COUNT(*) FROM CadEvento WHERE DhEvento IS NULL AND DhRegEvento IS NOT NULL"),
+      1);
+}
+
 // Whatever the issuers call them, the listing takes them: each name ends in "nfe.xml"
 // when letter case is ignored.
 TEST_F(ImportadorEventosTest, TheListingTakesEveryNameEventsAreGivenInPractice) {
