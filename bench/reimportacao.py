@@ -18,17 +18,12 @@ import sys
 import tempfile
 import time
 
+from importacao import ambiente_do_cli, mariadb
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NOTA = os.path.join(ROOT, "tests/data/nfe/35180834128745000152550010000476051695511860-nfe.xml")
 EVENTO = os.path.join(ROOT, "tests/data/eventos/35180834128745000152550010000476781421693968-procEventoNFe.xml")
 CHAVE_EVENTO = "35180834128745000152550010000476781421693968"
-
-
-def mariadb(args):
-    cmd = ["mariadb", "--no-defaults", "-h", os.environ["QUELTRA_DB_HOST"],
-           "-P", os.environ["QUELTRA_DB_PORT"], "-u", os.environ.get("QUELTRA_DB_USER", "root"),
-           "-p" + os.environ["QUELTRA_DB_PASSWORD"]]
-    return subprocess.run(cmd + args, check=True, capture_output=True)
 
 
 def main():
@@ -53,14 +48,7 @@ def main():
             if i % 10 == 0:
                 with open(os.path.join(pasta, "110111-%s-procEventoNfe.xml" % chave), "wb") as f:
                     f.write(evento.replace(CHAVE_EVENTO.encode(), chave.encode()))
-        bkp = os.path.join(trabalho, "bkp")
-        os.mkdir(bkp)
-        with open(os.path.join(bkp, "sys.txt"), "w") as f:
-            f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
-        with open(os.path.join(bkp, "banco.txt"), "w") as f:
-            f.write(banco + "\n")
-        env = dict(os.environ, QUELTRA_BKP=bkp, QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
-                   QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+        env = ambiente_do_cli(trabalho, banco)
 
         tempos = {cli: ([], []) for cli in args.clis}
         for _ in range(args.rodadas):
