@@ -683,8 +683,8 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
     // No file is to blame: the rows stored stay, and importing the same list again
     // stores the rest.
     dialogos_->Erro(this, QString::fromStdString(resultado.conexaoPerdida) +
-                              QStringLiteral("\n%1 arquivo(s) importado(s) antes da interrupção.")
-                                  .arg(resultado.importadas));
+                              QStringLiteral("\n%1 antes da interrupção.")
+                                  .arg(QString::fromStdString(archive::ResumoImportados(resultado))));
     return;
   }
   if (!resultado.falhas.empty()) {
@@ -699,24 +699,24 @@ void TForm1::ConcluirImportacao(const archive::ResultadoImportacao& resultado) {
     }
     if (!interrompida) {
       Tratar([this] { BuscarNaGrade(modelo_->FiltroAtual()); });
-      linhas << QStringLiteral("%1 arquivo(s) importado(s).").arg(resultado.importadas);
+      linhas << QString::fromStdString(archive::ResumoImportados(resultado)) + QLatin1Char('.');
     }
     dialogos_->Erro(this, linhas.join(QLatin1Char('\n')));
     return;
   }
-  Tratar([this, importadas = resultado.importadas] {
+  Tratar([this, importados = QString::fromStdString(archive::ResumoImportados(resultado))] {
     BuscarNaGrade(modelo_->FiltroAtual());
     memLista->clear();
     pastaListadaInvalida_ = false;
     if (problemasListagem_.empty()) {
       dialogos_->Mensagem(this, Icone::Informacao,
-                          QStringLiteral("Importação concluída com sucesso"));
+                          QStringLiteral("Importação concluída com sucesso: %1.").arg(importados));
       return;
     }
     // Every listed file is stored, but the listing left some out: they are named.
     QStringList linhas = LinhasDosProblemasListagem();
     problemasListagem_.clear();
-    linhas << QStringLiteral("%1 arquivo(s) importado(s).").arg(importadas);
+    linhas << importados + QLatin1Char('.');
     dialogos_->Mensagem(this, Icone::Aviso, linhas.join(QLatin1Char('\n')));
   });
 }

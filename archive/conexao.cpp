@@ -51,6 +51,19 @@ constexpr const char* kCriarTabela =
     "KEY Busca (NumNota, CodXML, Chave)) "
     "ENGINE = InnoDB ROW_FORMAT = DEFAULT";
 
+// The events of the invoices (cancellations, correction letters, acknowledgements),
+// one row per key, type and sequence, as the authority numbers them. Kept apart from
+// CadXML, whose rows stay what they are: an event may come before its invoice, or for
+// one the archive will never hold. ArqXML holds the event's XML as CadXML holds an
+// invoice's.
+constexpr const char* kCriarTabelaEventos =
+    "CREATE TABLE IF NOT EXISTS CadEvento (CodEvento BIGINT AUTO_INCREMENT, "
+    "Chave VARCHAR(45) CHARACTER SET ascii COLLATE ascii_bin NOT NULL, TpEvento INT NOT NULL, "
+    "NSeqEvento INT NOT NULL, DhEvento DATETIME NULL, NProt VARCHAR(64) CHARACTER SET ascii NULL, "
+    "CStat INT NULL, DhRegEvento DATETIME NULL, XMotivo VARCHAR(255) NULL, ArqXML LONGBLOB, "
+    "PRIMARY KEY (CodEvento), UNIQUE KEY Evento (Chave, TpEvento, NSeqEvento)) "
+    "ENGINE = InnoDB ROW_FORMAT = DEFAULT";
+
 void Executar(QSqlQuery& consulta, const QString& sql) {
   if (!consulta.exec(sql)) LancarErro(consulta);
 }
@@ -295,6 +308,8 @@ void ReabrirConexao(QSqlDatabase db) {
 EstadoTabela VerificarTabela(QSqlDatabase db) {
   QSqlQuery consulta(db);
   Executar(consulta, QString::fromLatin1(kCriarTabela));
+  // Cheap, and an archive made before events were kept gets it here.
+  Executar(consulta, QString::fromLatin1(kCriarTabelaEventos));
   EstadoTabela estado;
   estado.alargarArqXML = ArqXMLEstreito(db);
   const IndicesChave indices = LerIndices(db);

@@ -82,8 +82,8 @@ struct EstadoTabela {
   }
 };
 
-// Creates CadXML when missing and tells what an existing table still lacks. Raises
-// ErroBanco.
+// Creates CadXML and CadEvento (the invoices' events) when missing and tells what
+// an existing CadXML still lacks. Raises ErroBanco.
 EstadoTabela VerificarTabela(QSqlDatabase db);
 
 // Creates CadXML when missing (InnoDB, ArqXML LONGBLOB, UNIQUE key on Chave, key on

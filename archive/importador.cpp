@@ -1,6 +1,8 @@
 #include "archive/importador.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -9,6 +11,9 @@
 #include <QThread>
 #include <QVariant>
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +26,9 @@
 #include "archive/linha_nota.h"
 #include "archive/migracao_colunas.h"
 #include "archive/reconexao.h"
+#include "nfe/base/chave_acesso.h"
+#include "nfe/base/plataforma.h"
+#include "nfe/leitura/leitor_eventos.h"
 #include "nfe/notas/componente_nfe.h"
 
 namespace archive {
@@ -44,6 +52,63 @@ struct LinhaPronta {
   QByteArray xml;
   ColunasNota nota;
 };
+
+// A statement the server rolled back whole to end a deadlock (1213) or a lock wait
+// that lasted too long (1205), as desks importing the same files meet: sent again,
+// at most this many times.
+constexpr int kTentativas = 20;
+bool Passageiro(const ErroBanco& erro) { return erro.Codigo() == "1213" || erro.Codigo() == "1205"; }
+
+// The desks that met wait different times, so they do not meet again at once.
+void EsperarAntesDeRepetir(int tentativa) {
+  QThread::msleep(
+      static_cast<unsigned long>(10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+}
+
+struct EventoPronto {
+  std::size_t indice;  // into the list of files
+  nfe::EventoArquivado evento;
+};
+
+// Whether the event can be a row: the key it names is an access key, and it has a type.
+// The answer an nfeProc carries for a rejected request may lack them.
+bool Arquivavel(const nfe::EventoNFe& evento) {
+  return nfe::ChaveAcesso::Ler(evento.chNFe) && evento.tpEvento != 0;
+}
+
+// Enough of a file's start to see its root element past a declaration and a comment.
+constexpr std::size_t kBytesDoInicio = 4096;
+
+// Whether the file holds events rather than invoices, told by its root element, since
+// their names follow no rule ("<key>-procEventoNFe.xml", "ID110111<key>01-...",
+// "110110-<key>-1-..."). A file that cannot be opened is left to the invoice's road,
+// which names the reason.
+bool ArquivoDeEventos(const std::string& caminho) {
+  try {
+    return nfe::DocumentoDeEventos(nfe::LerInicioDoArquivo(caminho, kBytesDoInicio));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// "AAAA-MM-DD HH:MM:SS" of a date and time as the NF-e writes it, the clock as written
+// (its UTC offset dropped, as CadXML's DhEmi); NULL when it is not one.
+QVariant DataHoraEvento(const std::string& texto) {
+  if (texto.size() < 19) return {};
+  for (std::size_t i = 0; i < 19; ++i) {
+    const bool separador = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+    const char esperado = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : ':';
+    if (separador ? texto[i] != esperado : (texto[i] < '0' || texto[i] > '9')) return {};
+  }
+  const auto numero = [&](std::size_t de, std::size_t n) { return std::stoi(texto.substr(de, n)); };
+  // The session's strict mode refuses a date that is no date: the event keeps NULL.
+  if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid() ||
+      !QTime(numero(11, 2), numero(14, 2), numero(17, 2)).isValid())
+    return {};
+  QString valor = QString::fromLatin1(texto.data(), 19);
+  valor[10] = QLatin1Char(' ');
+  return valor;
+}
 
 // "1 MB", "1,1 MB": sizes as the messages give them, in MiB with one decimal at most
 // (a comma, whatever the machine's locale).
@@ -95,7 +160,12 @@ class Importacao {
     std::vector<std::optional<ColunasChave>> colunas(fim - inicio);
     std::vector<std::string> erros(fim - inicio);
     std::vector<QString> chaves;
+    std::vector<bool> deEventos(fim - inicio, false);
     for (std::size_t i = inicio; i < fim; ++i) {
+      if (ArquivoDeEventos(arquivos_[i])) {
+        deEventos[i - inicio] = true;
+        continue;
+      }
       try {
         colunas[i - inicio] = CortarColunas(arquivos_[i]);
         chaves.push_back(QString::fromStdString(colunas[i - inicio]->chave));
@@ -120,7 +190,9 @@ class Importacao {
         break;
       }
       auto& c = colunas[i - inicio];
-      if (!c) {
+      if (deEventos[i - inicio]) {
+        LerEventos(i);
+      } else if (!c) {
         Falhar(i, erros[i - inicio]);
       } else if (!erroConsulta.empty()) {
         Falhar(i, erroConsulta);
@@ -129,7 +201,8 @@ class Importacao {
       } else {
         try {
           ColunasNota nota;
-          QByteArray xml = LerXML(arquivos_[i], nota);
+          std::vector<nfe::EventoArquivado> eventos;
+          QByteArray xml = LerXML(arquivos_[i], nota, eventos);
           const qsizetype bytes = xml.size() + kBytesAlemDoXML;
           if (limitePacote_ > 0 && bytes + kBytesPorComando > limitePacote_) {
             // Sent, it would make the server close the connection: refuse it here
@@ -148,6 +221,7 @@ class Importacao {
             pendentes_.push_back({i, std::move(*c), std::move(xml), std::move(nota)});
             bytesPendentes_ += bytes;
             vistas_.insert(pendentes_.back().colunas.chave);
+            for (nfe::EventoArquivado& evento : eventos) AcrescentarEvento(i, std::move(evento));
           }
         } catch (const std::exception& erro) {
           Falhar(i, erro.what());
@@ -155,14 +229,16 @@ class Importacao {
       }
       if (opcoes_.progresso) opcoes_.progresso(static_cast<int>(i) + 1, total);
       if (bytesPendentes_ >= orcamentoPorInsert_ ||
-          (!pendentes_.empty() && relogio_.elapsed() >= kMilissegundosPorEscrita)) {
+          ((!pendentes_.empty() || !eventosPendentes_.empty()) &&
+           relogio_.elapsed() >= kMilissegundosPorEscrita)) {
         Escrever();
       }
     }
     Escrever();
   }
 
-  QByteArray LerXML(const std::string& caminho, ColunasNota& nota) {
+  QByteArray LerXML(const std::string& caminho, ColunasNota& nota,
+                    std::vector<nfe::EventoArquivado>& eventos) {
     vexa_.Notas.Clear();
     vexa_.Notas.CarregarDeArquivo(caminho, false);
     if (vexa_.Notas.Count() == 0) {
@@ -170,10 +246,153 @@ class Importacao {
     }
     const std::string& texto = vexa_.Notas.Items(0).TextoXML();
     QByteArray xml(texto.data(), static_cast<qsizetype>(texto.size()));
+    // The answers an nfeProc carries after its protNFe are events like any other.
+    if (texto.find("<retEvento") != std::string::npos) eventos = nfe::LerEventosDoArquivo(texto);
     // Read while the model is loaded: the migration would parse the XML again.
     nota = ColunasDaNota(vexa_.Notas.Items(0).NFe);
     vexa_.Notas.Clear();
     return xml;
+  }
+
+  // Reads the events of a file that holds no invoice; a file of that kind holding none
+  // it can store (no key, no type) is an error, as an invoice file without an invoice.
+  void LerEventos(std::size_t i) {
+    try {
+      std::vector<nfe::EventoArquivado> eventos = nfe::LerEventosDoArquivo(nfe::LerArquivoInteiro(arquivos_[i]));
+      std::erase_if(eventos, [](const nfe::EventoArquivado& e) { return !Arquivavel(e.evento); });
+      if (eventos.empty())
+        throw std::runtime_error("Nenhum evento de NF-e com chave e tipo encontrado no arquivo");
+      for (nfe::EventoArquivado& evento : eventos) AcrescentarEvento(i, std::move(evento));
+    } catch (const std::exception& erro) {
+      Falhar(i, erro.what());
+    }
+  }
+
+  void AcrescentarEvento(std::size_t i, nfe::EventoArquivado evento) {
+    if (!Arquivavel(evento.evento)) return;
+    bytesPendentes_ += static_cast<qsizetype>(evento.xml.size()) + kBytesAlemDoXML;
+    eventosPendentes_.push_back({i, std::move(evento)});
+  }
+
+  // Writes the events read so far, one statement each: a folder holds far fewer
+  // events than invoices, and each row's count must be told apart (see GravarEvento).
+  void EscreverEventos() {
+    std::vector<EventoPronto> eventos = std::move(eventosPendentes_);
+    eventosPendentes_.clear();
+    bytesPendentes_ = 0;
+    if (eventos.empty() || !resultado_.conexaoPerdida.empty()) return;
+    std::map<std::tuple<std::string, int, int>, bool> guardados;
+    try {
+      guardados = EventosGuardados(eventos);
+    } catch (const ErroConexaoPerdida& erro) {
+      Interromper(erro);
+      return;
+    } catch (const ErroBanco&) {
+      // Each statement then says whether its row was there.
+    }
+    std::size_t falhou = arquivos_.size();  // a file whose event was refused
+    for (const EventoPronto& pronto : eventos) {
+      if (pronto.indice == falhou) continue;
+      // What a re-import meets: nothing to send, as for an invoice stored before.
+      const nfe::EventoNFe& e = pronto.evento.evento;
+      const auto guardado = guardados.find({e.chNFe, e.tpEvento, e.nSeqEvento});
+      if (guardado != guardados.end() && (guardado->second || !e.Registrado())) {
+        ++resultado_.jaExistentes;
+        continue;
+      }
+      try {
+        if (GravarEvento(pronto.evento))
+          ++resultado_.eventos;
+        else
+          ++resultado_.jaExistentes;
+      } catch (const ErroConexaoPerdida& erro) {
+        Interromper(erro);
+        return;
+      } catch (const ErroBanco& erro) {
+        Falhar(pronto.indice, erro.what());
+        falhou = pronto.indice;
+        if (parar_) return;
+      }
+    }
+  }
+
+  // The stored events of the keys of `eventos`, by key, type and sequence: whether the
+  // authority registered each.
+  std::map<std::tuple<std::string, int, int>, bool> EventosGuardados(const std::vector<EventoPronto>& eventos) {
+    std::set<std::string> chaves;
+    for (const EventoPronto& pronto : eventos) chaves.insert(pronto.evento.evento.chNFe);
+    QString sql = QStringLiteral("SELECT Chave, TpEvento, NSeqEvento, CStat IN (135,136,155) FROM CadEvento "
+                                 "WHERE Chave IN (");
+    for (std::size_t i = 0; i < chaves.size(); ++i) sql += i == 0 ? "?" : ",?";
+    sql += ')';
+    std::map<std::tuple<std::string, int, int>, bool> guardados;
+    ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+      guardados.clear();
+      QSqlQuery consulta(db);
+      consulta.setForwardOnly(true);
+      if (!consulta.prepare(sql)) LancarErro(consulta);
+      for (const std::string& chave : chaves) consulta.addBindValue(QString::fromStdString(chave));
+      if (!consulta.exec()) LancarErro(consulta);
+      while (consulta.next()) {
+        guardados[{consulta.value(0).toString().toStdString(), consulta.value(1).toInt(),
+                   consulta.value(2).toInt()}] = consulta.value(3).toInt() == 1;
+      }
+      ConferirLeitura(consulta);
+    });
+    return guardados;
+  }
+
+  // Stores one event; false when the archive held it already. A row whose answer did
+  // not register the event (a rejection, or a request kept without its answer) gives
+  // way to one that did under the same key, type and sequence, which is the event the
+  // authority knows; otherwise the first stored stays. The key makes a second run
+  // harmless, so a lost connection reruns it; a deadlock's victim is sent again.
+  bool GravarEvento(const nfe::EventoArquivado& arquivado) {
+    const nfe::EventoNFe& e = arquivado.evento;
+    // The stored row gives way when it is unregistered and this one registered. CStat
+    // last: each assignment sees the values of those before it.
+    static const QString kSql = [] {
+      const QString troca = QStringLiteral(
+          "(CStat IS NULL OR CStat NOT IN (135,136,155)) AND VALUES(CStat) IN (135,136,155)");
+      QString sql = QStringLiteral(
+          "INSERT INTO CadEvento (Chave, TpEvento, NSeqEvento, DhEvento, NProt, CStat, DhRegEvento, "
+          "XMotivo, ArqXML) VALUES (?,?,?,?,?,?,?,?,?) ON DUPLICATE KEY UPDATE ");
+      const char* const colunas[] = {"DhEvento", "NProt", "DhRegEvento", "XMotivo", "ArqXML", "CStat"};
+      for (const char* coluna : colunas) {
+        if (coluna != colunas[0]) sql += QLatin1Char(',');
+        sql += QStringLiteral("%1 = IF(%2, VALUES(%1), %1)").arg(QLatin1String(coluna), troca);
+      }
+      return sql;
+    }();
+    QString motivo = QString::fromStdString(e.xMotivo).trimmed();
+    if (motivo.size() > 255) motivo.truncate(255);
+    int afetadas = 0;
+    for (int tentativa = 1;; ++tentativa) {
+      try {
+        ExecutarRepetivel(db_, [&](QSqlDatabase db) {
+          QSqlQuery consulta(db);
+          if (!consulta.prepare(kSql)) LancarErro(consulta);
+          consulta.addBindValue(QString::fromStdString(e.chNFe));
+          consulta.addBindValue(e.tpEvento);
+          consulta.addBindValue(e.nSeqEvento);
+          consulta.addBindValue(DataHoraEvento(e.dhEvento));
+          consulta.addBindValue(e.nProt.empty() ? QVariant() : QVariant(QString::fromStdString(e.nProt)));
+          consulta.addBindValue(e.cStat == 0 ? QVariant() : QVariant(e.cStat));
+          consulta.addBindValue(DataHoraEvento(e.dhRegEvento));
+          consulta.addBindValue(motivo.isEmpty() ? QVariant() : QVariant(motivo));
+          consulta.addBindValue(QByteArray(arquivado.xml.data(), static_cast<qsizetype>(arquivado.xml.size())));
+          if (!consulta.exec()) LancarErro(consulta);
+          afetadas = consulta.numRowsAffected();
+        });
+        // 1 a new row, 2 a row replaced, 0 one kept as it was.
+        return afetadas != 0;
+      } catch (const ErroConexaoPerdida&) {
+        throw;
+      } catch (const ErroBanco& erro) {
+        if (!Passageiro(erro) || tentativa == kTentativas) throw;
+      }
+      EsperarAntesDeRepetir(tentativa);
+    }
   }
 
   // The server's largest statement; unknown (0) when it will not say, and then
@@ -230,6 +449,11 @@ class Importacao {
   // the rows go one by one, so each earlier row is kept and the failing file is named.
   void Escrever() {
     relogio_.restart();
+    EscreverNotas();
+    EscreverEventos();
+  }
+
+  void EscreverNotas() {
     if (pendentes_.empty() || !resultado_.conexaoPerdida.empty()) return;
     std::vector<LinhaPronta> linhas = std::move(pendentes_);
     pendentes_.clear();
@@ -323,19 +547,15 @@ class Importacao {
   // a lock, 1205). Nothing of it is stored, so the keys still missing are sent again;
   // those another desk stored meanwhile are its rows, not counted here.
   int EnviarRepetindo(std::vector<const LinhaPronta*> linhas) {
-    constexpr int kTentativas = 20;
     for (int tentativa = 1;; ++tentativa) {
       try {
         return Enviar(linhas);
       } catch (const ErroConexaoPerdida&) {
         throw;
       } catch (const ErroBanco& erro) {
-        const bool passageiro = erro.Codigo() == "1213" || erro.Codigo() == "1205";
-        if (erro.ConexaoPerdida() || !passageiro || tentativa == kTentativas) throw;
+        if (erro.ConexaoPerdida() || !Passageiro(erro) || tentativa == kTentativas) throw;
       }
-      // The desks that met wait different times, so they do not meet again at once.
-      QThread::msleep(static_cast<unsigned long>(
-          10 * tentativa + QRandomGenerator::global()->bounded(10 * tentativa)));
+      EsperarAntesDeRepetir(tentativa);
       linhas = Faltantes(linhas);
       if (linhas.empty()) return 0;
     }
@@ -451,6 +671,7 @@ class Importacao {
   ResultadoImportacao resultado_;
   std::vector<std::pair<std::size_t, FalhaImportacao>> falhas_;  // by file index
   std::vector<LinhaPronta> pendentes_;
+  std::vector<EventoPronto> eventosPendentes_;
   qsizetype bytesPendentes_ = 0;
   qint64 limitePacote_ = 0;  // the server's max_allowed_packet; 0 when unknown
   bool temColunasNota_ = false;
@@ -461,6 +682,11 @@ class Importacao {
 };
 
 }  // namespace
+
+std::string ResumoImportados(const ResultadoImportacao& resultado) {
+  return std::to_string(resultado.importadas) + " notas, " + std::to_string(resultado.eventos) +
+         " eventos importados";
+}
 
 ResultadoImportacao Importar(const QString& nomeConexao, const std::vector<std::string>& arquivos,
                              const OpcoesImportacao& opcoes) {

@@ -1,5 +1,8 @@
 // The import: every listed file whose access key CadXML does not hold yet becomes one
-// row with the normalised XML of its first invoice. Usable from a worker thread: it
+// row with the normalised XML of its first invoice. A file of events (told by its
+// content, whatever its name) and the answers an nfeProc carries after its protNFe
+// become rows of CadEvento, one per key, type and sequence, whether or not the archive
+// holds their invoice. Usable from a worker thread: it
 // opens nothing itself but works on the connection of the name it is given, which
 // must have been opened on the calling thread.
 #pragma once
@@ -27,9 +30,10 @@ struct FalhaImportacao {
 };
 
 struct ResultadoImportacao {
-  int importadas = 0;                   // rows this import stored, none of another's
-  int jaExistentes = 0;                 // skipped: key stored before, earlier in the list, or by
-                                        // another program at the same time
+  int importadas = 0;                   // invoice rows this import stored, none of another's
+  int eventos = 0;                      // event rows (CadEvento) it stored or made registered
+  int jaExistentes = 0;                 // skipped: invoice key or event stored before, earlier in
+                                        // the list, or by another program at the same time
   // In file order. In PararNaPrimeira at most one that `interrompe`, the last.
   std::vector<FalhaImportacao> falhas;
   bool cancelada = false;
@@ -39,6 +43,10 @@ struct ResultadoImportacao {
   std::string conexaoPerdida;
   bool Sucesso() const { return falhas.empty() && !cancelada && conexaoPerdida.empty(); }
 };
+
+// What the import stored, as both the window and the command line say it:
+// "3 notas, 1 eventos importados".
+std::string ResumoImportados(const ResultadoImportacao& resultado);
 
 struct OpcoesImportacao {
   ModoFalha modo = ModoFalha::PararNaPrimeira;

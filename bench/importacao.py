@@ -28,6 +28,19 @@ def mariadb(args, entrada=None, banco=None):
     return subprocess.run(cmd + args, input=entrada, check=True, capture_output=True)
 
 
+def ambiente_do_cli(trabalho, banco):
+    """The environment queltra-cli is run in: the configuration every way reads, sys.txt
+    and banco.txt in the fallback folder, made in `trabalho`."""
+    bkp = os.path.join(trabalho, "bkp")
+    os.mkdir(bkp)
+    with open(os.path.join(bkp, "sys.txt"), "w") as f:
+        f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
+    with open(os.path.join(bkp, "banco.txt"), "w") as f:
+        f.write(banco + "\n")
+    return dict(os.environ, QUELTRA_BKP=bkp, QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
+                QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+
+
 def main():
     cli = os.path.abspath(sys.argv[1])
     n = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
@@ -46,15 +59,7 @@ def main():
             with open(os.path.join(pasta, chave + "-nfe.xml"), "wb") as f:
                 f.write(conteudo)
 
-        # The configuration every way reads: sys.txt and banco.txt in the fallback folder.
-        bkp = os.path.join(trabalho, "bkp")
-        os.mkdir(bkp)
-        with open(os.path.join(bkp, "sys.txt"), "w") as f:
-            f.write(os.environ["QUELTRA_DB_HOST"] + "\n")
-        with open(os.path.join(bkp, "banco.txt"), "w") as f:
-            f.write(banco + "\n")
-        env = dict(os.environ, QUELTRA_BKP=bkp, QUELTRA_MYSQL_PORT=os.environ["QUELTRA_DB_PORT"],
-                   QUELTRA_MYSQL_PASSWORD=os.environ["QUELTRA_DB_PASSWORD"])
+        env = ambiente_do_cli(trabalho, banco)
 
         def recriar():
             mariadb(["-e", "DROP DATABASE IF EXISTS %s; CREATE DATABASE %s" % (banco, banco)])

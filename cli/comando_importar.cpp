@@ -106,7 +106,7 @@ int ComandoImportar(int argc, char** argv) {
     // stores them, and what is stored already is skipped.
     std::fprintf(stderr, "queltra-cli: %s\n", resultado.conexaoPerdida.c_str());
   }
-  std::printf("%d importadas, %d já existentes, %zu com erro%s\n", resultado.importadas,
+  std::printf("%s, %d já existentes, %zu com erro%s\n", archive::ResumoImportados(resultado).c_str(),
               resultado.jaExistentes, resultado.falhas.size() + listagem.problemas.size(),
               resultado.conexaoPerdida.empty() ? "" : ", importação interrompida");
   return resultado.Sucesso() && listagem.problemas.empty() ? cli::kSucesso : cli::kFalhaEmEntrada;

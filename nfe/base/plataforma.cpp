@@ -1,5 +1,7 @@
 #include "nfe/base/plataforma.h"
 
+#include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -77,7 +79,7 @@ namespace {
 #if defined(_WIN32)
 // A name in the file system is a file, a folder or a link here: pipes and devices
 // live under names of their own (\\.\), which status() does not call regular.
-std::string LerArquivoInteiro(const std::string& caminho) {
+std::string LerInicioDoArquivo(const std::string& caminho, std::size_t limite) {
   const std::filesystem::path nome = CaminhoDoTexto(caminho);
   std::error_code erro;
   const std::filesystem::file_status estado = std::filesystem::status(nome, erro);
@@ -88,13 +90,15 @@ std::string LerArquivoInteiro(const std::string& caminho) {
   if (!fluxo) ErroDeLeitura(caminho, errno);
   std::string texto;
   char bloco[1 << 16];
-  while (fluxo.read(bloco, sizeof bloco) || fluxo.gcount() > 0)
+  while (texto.size() < limite &&
+         (fluxo.read(bloco, static_cast<std::streamsize>(std::min(sizeof bloco, limite - texto.size()))) ||
+          fluxo.gcount() > 0))
     texto.append(bloco, static_cast<std::size_t>(fluxo.gcount()));
   if (fluxo.bad()) ErroDeLeitura(caminho, errno);
   return texto;
 }
 #else
-std::string LerArquivoInteiro(const std::string& caminho) {
+std::string LerInicioDoArquivo(const std::string& caminho, std::size_t limite) {
   // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer;
   // on a regular file it changes nothing.
   const int descritor = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -115,10 +119,10 @@ std::string LerArquivoInteiro(const std::string& caminho) {
   }
   // The size is a first guess only: a file still being written grows meanwhile, and
   // the read goes on to its end. One byte more than the size sees the end in one call.
-  std::string texto(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, '\0');
+  std::string texto(std::min(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1, limite), '\0');
   std::size_t lidos = 0;
-  for (;;) {
-    if (lidos == texto.size()) texto.resize(texto.size() * 2);
+  while (lidos < limite) {
+    if (lidos == texto.size()) texto.resize(std::min(texto.size() * 2, limite));
     const ssize_t n = ::read(descritor, texto.data() + lidos, texto.size() - lidos);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -131,6 +135,10 @@ std::string LerArquivoInteiro(const std::string& caminho) {
   return texto;
 }
 #endif
+
+std::string LerArquivoInteiro(const std::string& caminho) {
+  return LerInicioDoArquivo(caminho, std::numeric_limits<std::size_t>::max());
+}
 
 bool EhTerminal(std::FILE* fluxo) {
 #if defined(_WIN32)

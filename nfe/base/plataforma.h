@@ -37,6 +37,9 @@ std::filesystem::path CaminhoDoTexto(std::string_view texto);
 // raise std::system_error with the system's error (EISDIR for a folder) and caminho as
 // its text.
 std::string LerArquivoInteiro(const std::string& caminho);
+// LerArquivoInteiro of at most the first `limite` bytes (fewer when the file is
+// shorter), with the same checks and errors.
+std::string LerInicioDoArquivo(const std::string& caminho, std::size_t limite);
 
 // Whether the stream writes to a terminal (a console on Windows), where progress can
 // be redrawn in place; false for files and pipes.

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "nfe/base/erros.h"
+#include "nfe/leitura/leitor_eventos.h"
 #include "nfe/leitura/leitor_itens.h"
+#include "nfe/leitura/tipo_campo.h"
 #include "nfe/modelo/modelo.h"
 #include "nfe/modelo/tabelas_codigo.h"
 #include "nfe/base/texto.h"
@@ -63,22 +65,20 @@ void Repetir(TLeitor& leitor, int nivel, const NomeTag& grupo, Colecao& colecao,
 // with the request (procEventoNFe, whose evento names the authorisation's protocol:
 // only retEvento holds the cancellation's). The first registered cancellation of this
 // invoice counts; events of other types or of another key are left alone.
-void LerCancelamento(TLeitor& leitor, Campos& c, TNFe& NFe) {
+void LerCancelamento(TLeitor& leitor, TNFe& NFe) {
   NFe.cancelamento = TCancelamentoNFe{};
+  // Most invoices carry no answer at all: the tag index says so without a search.
+  if (leitor.ExtrairGrupo(1, "retEvento").empty()) return;
   std::string_view chave = NFe.infNFe.ID;
   if (chave.starts_with("NFe")) chave.remove_prefix(3);
-  for (int i = 1; !leitor.ExtrairGrupo(1, "retEvento", {}, i).empty(); ++i) {
-    TCancelamentoNFe evento;
-    c.Inteiro(evento.tpEvento, "tpEvento");
-    c.Inteiro(evento.cStat, "cStat");
-    std::string chNFe;
-    c.Texto(chNFe, "chNFe");
+  for (const EventoNFe& evento : LerEventos(leitor.Arquivo())) {
     const bool cancelamento = evento.tpEvento == 110111 || evento.tpEvento == 110112;
-    const bool registrado = evento.cStat == 135 || evento.cStat == 136 || evento.cStat == 155;
-    if (!cancelamento || !registrado || (!chNFe.empty() && chNFe != chave)) continue;
-    c.Texto(evento.nProt, "nProt");
-    c.Data(evento.dhRegEvento, "dhRegEvento", TTipoCampo::tcDataHora);
-    NFe.cancelamento = evento;
+    if (!cancelamento || !evento.Registrado() || (!evento.chNFe.empty() && evento.chNFe != chave)) continue;
+    NFe.cancelamento.tpEvento = evento.tpEvento;
+    NFe.cancelamento.cStat = evento.cStat;
+    NFe.cancelamento.nProt = evento.nProt;
+    NFe.cancelamento.dhRegEvento =
+        ConverterCampo(TTipoCampo::tcDataHora, "dhRegEvento", evento.dhRegEvento).ComoDataHora();
     return;
   }
 }
@@ -580,7 +580,7 @@ bool TNFeR::LerNFe() {
     c.Inteiro(p.cStat, "cStat");
     c.Texto(p.xMotivo, "xMotivo");
   }
-  LerCancelamento(leitor, c, NFe);
+  LerCancelamento(leitor, NFe);
   return true;
 }
 

@@ -50,6 +50,7 @@ class FluxoJanela : public ::testing::Test {
     ASSERT_EQ(Iniciar(*janela_), TForm1::Inicio::Pronto);
     ASSERT_TRUE(dialogos_.caixas.empty());
     Executar(Db(), "DELETE FROM CadXML");
+    Executar(Db(), "DELETE FROM CadEvento");
     janela_->show();
   }
   void TearDown() override {
@@ -164,7 +165,22 @@ TEST_F(FluxoJanela, ImportarAfterListingAnEmptyFolderSucceeds) {
   Clicar("Button3");
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(dialogos_.caixas,
-            (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
+            (std::vector<Caixa>{Mensagem(Icone::Informacao,
+                                         "Importação concluída com sucesso: 0 notas, 0 eventos importados.")}));
+}
+
+// A cancellation alone in the folder is no failed invoice: it is stored, and the
+// message says so.
+TEST_F(FluxoJanela, AnEventAloneInTheFolderIsImportedAndCounted) {
+  const QString nome = "ID1101113518083412874500015255001000047678142169396801-procEventoNFe.xml";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUELTRA_FIXTURES_DIR "/eventos/") +
+                              "35180834128745000152550010000476781421693968-procEventoNFe.xml",
+                          Pasta() + "/" + nome));
+  ListarEImportar();
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{Mensagem(Icone::Informacao,
+                                         "Importação concluída com sucesso: 0 notas, 1 eventos importados.")}));
+  EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadEvento"), 1);
 }
 
 #if !defined(_WIN32)
@@ -176,7 +192,7 @@ TEST_F(FluxoJanela, AFifoInTheFolderIsNamedWhenTheImportEnds) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   ListarEImportar();
   const std::string texto =
-      fifo.toStdString() + ": não é um arquivo comum (é um FIFO)\n1 arquivo(s) importado(s).";
+      fifo.toStdString() + ": não é um arquivo comum (é um FIFO)\n1 notas, 0 eventos importados.";
   EXPECT_EQ(dialogos_.caixas, (std::vector<Caixa>{Mensagem(Icone::Aviso, texto.c_str())}));
   EXPECT_EQ(ChavesNaGrade(), (QStringList{Chave(kNota47449)}));
   EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
@@ -219,7 +235,7 @@ TEST_F(FluxoJanela, ImportarStoresEachNewFileOnceAndRefreshesTheGrid) {
   ListarEImportar();
 
   const std::vector<Caixa> concluida = {
-      Mensagem(Icone::Informacao, "Importação concluída com sucesso")};
+      Mensagem(Icone::Informacao, "Importação concluída com sucesso: 2 notas, 0 eventos importados.")};
   EXPECT_EQ(dialogos_.caixas, concluida);
   EXPECT_EQ(ChavesNaGrade(), (QStringList{Chave(kNota1687), Chave(kNota47449)}));
   EXPECT_TRUE(Controle<QPlainTextEdit>("memLista")->toPlainText().isEmpty());
@@ -229,10 +245,12 @@ TEST_F(FluxoJanela, ImportarStoresEachNewFileOnceAndRefreshesTheGrid) {
   EXPECT_TRUE(Controle<QPushButton>("Button1")->isEnabled());
   EXPECT_FALSE(Controle<QPushButton>("Button3")->isEnabled());
 
-  // The same folder again writes nothing and ends the same way.
+  // The same folder again writes nothing and says so.
   dialogos_.caixas.clear();
   ListarEImportar();
-  EXPECT_EQ(dialogos_.caixas, concluida);
+  EXPECT_EQ(dialogos_.caixas,
+            (std::vector<Caixa>{Mensagem(Icone::Informacao,
+                                         "Importação concluída com sucesso: 0 notas, 0 eventos importados.")}));
   EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
 }
 

@@ -386,7 +386,7 @@ TEST_F(InicioJanela, WhatTheUserDidDuringStartUpSurvivesItsEnd) {
   ASSERT_TRUE(EsperarOcioso(*janela));
   EXPECT_EQ(dialogos_.caixas,
             (std::vector<Caixa>{aguarde, Mensagem(Icone::Informacao,
-                                                  "Importação concluída com sucesso")}));
+                                                  "Importação concluída com sucesso: 1 notas, 0 eventos importados.")}));
   EXPECT_EQ(archive::teste::Escalar(db, "SELECT COUNT(*) FROM CadXML"), 1);
   janela.reset();
   db = {};

@@ -187,7 +187,7 @@ TEST_F(ReconexaoJanela, AnImportWithTheServerAwayEndsWithOneMessageAndARerunStor
   EXPECT_EQ(dialogos_.caixas[0].tipo, Caixa::Tipo::Erro);
   EXPECT_TRUE(dialogos_.caixas[0].texto.startsWith(kPerdida))
       << dialogos_.caixas[0].texto.toStdString();
-  EXPECT_TRUE(dialogos_.caixas[0].texto.contains("0 arquivo(s) importado(s)"))
+  EXPECT_TRUE(dialogos_.caixas[0].texto.contains("\n0 notas, 0 eventos importados antes da interrupção."))
       << dialogos_.caixas[0].texto.toStdString();
   EXPECT_EQ(Controle<QPlainTextEdit>("memLista")->toPlainText(), lista);
 
@@ -197,7 +197,8 @@ TEST_F(ReconexaoJanela, AnImportWithTheServerAwayEndsWithOneMessageAndARerunStor
   QTest::mouseClick(Controle<QPushButton>("Button3"), Qt::LeftButton);
   ASSERT_TRUE(EsperarOcioso(*janela_));
   EXPECT_EQ(dialogos_.caixas,
-            (std::vector<Caixa>{Mensagem(Icone::Informacao, "Importação concluída com sucesso")}));
+            (std::vector<Caixa>{Mensagem(Icone::Informacao,
+                                         "Importação concluída com sucesso: 2 notas, 0 eventos importados.")}));
   EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
 }
 
@@ -235,7 +236,7 @@ TEST_F(ReconexaoJanela, AnImportNamesAFileOverTheServersLimitAndStoresTheOthers)
   const QString texto = dialogos_.caixas[0].texto;
   EXPECT_TRUE(texto.startsWith(grande + ": o arquivo (")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("excede o limite do servidor (max_allowed_packet = 1 MB)")) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("2 arquivo(s) importado(s)")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("\n2 notas, 0 eventos importados.")) << texto.toStdString();
   EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), 2);
 }
 

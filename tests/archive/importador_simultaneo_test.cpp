@@ -1,12 +1,14 @@
 // Several desks importing the same folder at once, each on a connection of its own:
-// every file is stored once, whoever stores it, and the counts of all the imports
-// together say exactly that. Their batches meet on the table's unique key, where the
-// server picks deadlock victims; a victim is no failure.
+// every invoice and every event is stored once, whoever stores it, and the counts of all the
+// imports together say exactly that. Their batches meet on the table's unique key, where the server
+// picks deadlock victims; a victim is no failure.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +29,9 @@ constexpr const char* kPequena = "35180834128745000152550010000476781421693968-n
 constexpr int kArquivos = 400;
 constexpr int kImportacoes = 4;
 constexpr int kRodadas = 5;
+constexpr int kEventos = kArquivos / 10;  // the cancellations of one invoice in ten
+const fs::path kCancelamento = fs::path(QUELTRA_FIXTURES_DIR) / "eventos" /
+                               "35180834128745000152550010000476781421693968-procEventoNFe.xml";
 
 class ImportadorSimultaneoTest : public ::testing::Test {
  protected:
@@ -42,6 +47,15 @@ class ImportadorSimultaneoTest : public ::testing::Test {
       const fs::path destino = pasta_ / (std::string(chave) + "-nfe.xml");
       fs::copy_file(kFixtures / kPequena, destino);
       arquivos_.push_back(destino.string());
+      if (i % 10 == 0) {
+        std::ifstream entrada(kCancelamento, std::ios::binary);
+        std::string evento{std::istreambuf_iterator<char>(entrada), {}};
+        for (std::size_t p; (p = evento.find(kPequena, 0, 44)) != std::string::npos;)
+          evento.replace(p, 44, chave);
+        const fs::path nome = pasta_ / ("110111-" + std::string(chave) + "-1-procEventoNfe.xml");
+        std::ofstream(nome, std::ios::binary) << evento;
+        arquivos_.push_back(nome.string());
+      }
     }
   }
   void TearDown() override {
@@ -61,6 +75,7 @@ TEST_F(ImportadorSimultaneoTest, TheImportadasOfAllTheImportsAddUpToTheRowsStore
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     SCOPED_TRACE(rodada);
     Executar(Db(), "DELETE FROM CadXML");
+    Executar(Db(), "DELETE FROM CadEvento");
     std::vector<ResultadoImportacao> resultados(kImportacoes);
     std::vector<std::string> errosConexao(kImportacoes);
     std::vector<std::thread> importacoes;
@@ -83,17 +98,20 @@ TEST_F(ImportadorSimultaneoTest, TheImportadasOfAllTheImportsAddUpToTheRowsStore
     }
     for (std::thread& importacao : importacoes) importacao.join();
 
-    int importadas = 0;
+    int importadas = 0, eventos = 0;
     for (int k = 0; k < kImportacoes; ++k) {
       const ResultadoImportacao& r = resultados[static_cast<std::size_t>(k)];
       EXPECT_EQ(errosConexao[static_cast<std::size_t>(k)], "");
       EXPECT_TRUE(r.falhas.empty()) << r.falhas.front().arquivo << ": " << r.falhas.front().motivo;
       EXPECT_EQ(r.conexaoPerdida, "");
-      EXPECT_EQ(r.importadas + r.jaExistentes, kArquivos) << k;
+      EXPECT_EQ(r.importadas + r.eventos + r.jaExistentes, kArquivos + kEventos) << k;
       importadas += r.importadas;
+      eventos += r.eventos;
     }
     EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadXML"), kArquivos);
     EXPECT_EQ(importadas, kArquivos);
+    EXPECT_EQ(Escalar(Db(), "SELECT COUNT(*) FROM CadEvento"), kEventos);
+    EXPECT_EQ(eventos, kEventos);
   }
 }
 

@@ -24,6 +24,7 @@ class ImportarPasta : public cli::teste::ArquivoCliTeste {
     ArquivoCliTeste::SetUp();
     ASSERT_TRUE(pasta_.isValid());
     QSqlQuery(Db()).exec(QStringLiteral("DELETE FROM CadXML"));
+    QSqlQuery(Db()).exec(QStringLiteral("DELETE FROM CadEvento"));
   }
   qlonglong Linhas() {
     QSqlQuery consulta(Db());
@@ -55,6 +56,21 @@ TEST_F(ImportarPasta, AFolderThatCannotBeListedIsSaidWithStatus1) {
   EXPECT_EQ(Linhas(), 0);
 }
 
+// The invoice and its cancellation, under the name a portal gives it: both stored,
+// and the line says which is which.
+TEST_F(ImportarPasta, TheCountsSayHowManyInvoicesAndEventsWereStored) {
+  const QString dados = QStringLiteral(QUELTRA_FIXTURES_DIR);
+  ASSERT_TRUE(QFile::copy(dados + "/nfe/" + kChave + "-nfe.xml", pasta_.filePath(QString::fromLatin1(kChave) + "-nfe.xml")));
+  ASSERT_TRUE(QFile::copy(dados + "/eventos/" + kChave + "-procEventoNFe.xml",
+                          pasta_.filePath("110111-" + QString::fromLatin1(kChave) + "-1-procEventoNfe.xml")));
+  const cli::teste::ExecucaoCli primeira = Executar({"importar", pasta_.path()});
+  EXPECT_EQ(primeira.status, 0) << primeira.erros;
+  EXPECT_EQ(primeira.saida, "1 notas, 1 eventos importados, 0 já existentes, 0 com erro\n");
+  const cli::teste::ExecucaoCli segunda = Executar({"importar", pasta_.path()});
+  EXPECT_EQ(segunda.saida, "0 notas, 0 eventos importados, 2 já existentes, 0 com erro\n");
+  EXPECT_EQ(Linhas(), 1);
+}
+
 #if !defined(_WIN32)
 // An import that opened the FIFO to read it would wait there for a writer; Executar
 // gives the run a time limit, so that fails instead of hanging.
@@ -69,7 +85,7 @@ TEST_F(ImportarPasta, AFifoIsNamedAsAnErrorAndTheOtherFilesAreStored) {
   EXPECT_NE(execucao.erros.find("erro: " + fifo.toStdString() + ": não é um arquivo comum (é um FIFO)\n"),
             std::string::npos)
       << execucao.erros;
-  EXPECT_EQ(execucao.saida, "1 importadas, 0 já existentes, 1 com erro\n");
+  EXPECT_EQ(execucao.saida, "1 notas, 0 eventos importados, 0 já existentes, 1 com erro\n");
   EXPECT_EQ(Linhas(), 1);
 }
 #endif

@@ -148,6 +148,20 @@ TEST(LerArquivoInteiro, AFileIsReadByteForByteAndAFolderOrAMissingFileRaisesItsE
   }
 }
 
+// What the import reads to tell an event from an invoice: the start, never more.
+TEST(LerInicioDoArquivo, ReadsAtMostTheLimitAndAShorterFileWhole) {
+  ArquivoTemporario arquivo(".xml");
+  std::string bytes(70000, 'x');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  std::ofstream(arquivo.caminho(), std::ios::binary) << bytes;
+  const std::string caminho = TextoDoCaminho(arquivo.caminho());
+  for (const std::size_t limite : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, bytes.size() - 1,
+                                   bytes.size(), bytes.size() + 1, std::size_t{1} << 20}) {
+    SCOPED_TRACE(limite);
+    EXPECT_EQ(LerInicioDoArquivo(caminho, limite), bytes.substr(0, limite));
+  }
+}
+
 #if !defined(_WIN32)
 // Opening a FIFO to read waits for a writer. The read runs in a child process, so a
 // reader that waits fails the test after a while instead of hanging it.
