@@ -117,9 +117,11 @@ std::optional<QString> Documento(const QString& texto) {
 CondicaoSQL MontarCondicao(const SelecaoNotas& s, const NomesDaSelecao& nomes) {
   CondicaoSQL c;
   if (!s.chaves.empty()) {
-    // A key outside ASCII is none stored: it selects nothing.
+    // A key outside ASCII is none stored: it selects nothing. One copied from a DANFE
+    // keeps the blanks it is printed with.
     QStringList chaves;
-    for (const QString& chave : s.chaves) {
+    for (const QString& digitada : s.chaves) {
+      const QString chave = SemEspacosDeChave(digitada);
       if (SoASCII(chave)) chaves << chave.toUpper();
     }
     c.sql += chaves.isEmpty() ? QStringLiteral(" AND FALSE") : QStringLiteral(" AND Chave IN (");
