@@ -39,10 +39,10 @@ TEST(BuscaChaveColada, SearchesTheKeyWithoutTheDanfesBlanks) {
   const Caso casos[] = {
       {"4221 0775 2775 0001 3355 0010 0000 1234 1112 3456 7890", {kNumerica}},
       {"5225 07PC 3D31 ZZ00 0155 0010 0000 9876 1000 0000 1712", {kAlfanumerica}},
-      {"5225 07pc 3d31", {kAlfanumerica}},  // typed in lower case, on the command line
-      {"4221 0775 27", {kNumerica}},        // the start of a key
-      {" 0001\t3355 ", {kNumerica}},        // a tab, blanks around
-      {"4221\u00A00775", {kNumerica}},      // a PDF viewer's no-break space
+      {"5225 07pc 3d31", {kAlfanumerica}},   // typed in lower case, on the command line
+      {"4221 0775 27", {kNumerica}},         // the start of a key
+      {" 0001\t3355 ", {kNumerica}},         // a tab, blanks around
+      {"4221\u00A00775", {kNumerica}},       // a PDF viewer's no-break space
       {"JOSE DA SILVA", {"JOSE DA SILVA"}},  // a name, no digit in it
       // Letters over more than the CNPJ's twelve characters are no key.
       {"AB12 CDEF GHIJ KLMN", {}},
@@ -51,7 +51,8 @@ TEST(BuscaChaveColada, SearchesTheKeyWithoutTheDanfesBlanks) {
     SCOPED_TRACE(caso.texto);
     const PaginaGrade pagina = LerPagina(db, QString::fromUtf8(caso.texto), std::nullopt, 50);
     std::vector<std::string> chaves;
-    for (const LinhaGrade& linha : pagina.linhas) chaves.push_back(linha.chave.toString().toStdString());
+    for (const LinhaGrade& linha : pagina.linhas)
+      chaves.push_back(linha.chave.toString().toStdString());
     EXPECT_EQ(chaves, caso.chaves);
   }
   db = QSqlDatabase();
