@@ -25,7 +25,8 @@ struct LinhaGrade {
 // The search: no value shows every row; a text (empty included) shows the rows whose
 // Chave or decimal NumNota contains it, '%' and '_' acting as LIKE wildcards and a
 // quote or backslash as plain characters. Letters are matched in upper case, as keys
-// hold them; a text with a character outside ASCII finds no row.
+// hold them; a text with a character outside ASCII finds no row. A key pasted with
+// the blanks the DANFE prints it with is searched without them (SemEspacosDeChave).
 using Filtro = std::optional<QString>;
 
 // Where the next page starts: after the row with this (NumNota, CodXML).

@@ -83,8 +83,31 @@ void LerIni(const std::string& caminho, ConfiguracaoBanco& config) {
 
 }  // namespace
 
-ErroConfiguracao::ErroConfiguracao()
-    : std::runtime_error("Não existe o arquivo de configuração do sistema") {}
+namespace {
+
+std::string MontarTexto(const std::string& arquivo, const std::vector<std::string>& procurados,
+                        std::string (*comoCaminho)(std::string_view)) {
+  std::string texto = "Não existe o arquivo de configuração do sistema\n" + arquivo +
+                      " não foi encontrado em nenhum destes lugares (procurados nesta ordem):";
+  for (const std::string& caminho : procurados) {
+    texto += "\n  " + (comoCaminho != nullptr ? comoCaminho(caminho) : caminho);
+  }
+  texto += "\nCrie " + arquivo +
+           " em um deles com o nome ou o endereço do servidor MariaDB na primeira linha.";
+  return texto;
+}
+
+}  // namespace
+
+ErroConfiguracao::ErroConfiguracao(const std::string& arquivo,
+                                   const std::vector<std::string>& procurados)
+    : std::runtime_error(MontarTexto(arquivo, procurados, nullptr)),
+      arquivo_(arquivo),
+      procurados_(procurados) {}
+
+std::string ErroConfiguracao::Texto(std::string (*comoCaminho)(std::string_view)) const {
+  return MontarTexto(arquivo_, procurados_, comoCaminho);
+}
 
 std::string PastaReserva() {
 #ifdef _WIN32
@@ -102,11 +125,18 @@ std::string PastaReserva() {
 #endif
 }
 
+std::vector<std::string> CaminhosProcurados(const std::string& pastaExecutavel,
+                                            const std::string& nome) {
+  std::vector<std::string> caminhos;
+  for (const std::string& pasta : {pastaExecutavel, PastaReserva()}) {
+    if (!pasta.empty()) caminhos.push_back(Juntar(pasta, nome));
+  }
+  return caminhos;
+}
+
 std::optional<std::string> LocalizarArquivoConfiguracao(const std::string& pastaExecutavel,
                                                         const std::string& nome) {
-  for (const std::string& pasta : {pastaExecutavel, PastaReserva()}) {
-    if (pasta.empty()) continue;
-    std::string caminho = Juntar(pasta, nome);
+  for (std::string& caminho : CaminhosProcurados(pastaExecutavel, nome)) {
     if (ArquivoExiste(caminho)) return caminho;
   }
   return std::nullopt;
@@ -125,7 +155,7 @@ std::string LerPrimeiraLinha(const std::string& caminho) {
 ConfiguracaoBanco CarregarConfiguracao(const std::string& pastaExecutavel) {
   ConfiguracaoBanco config;
   const auto sys = LocalizarArquivoConfiguracao(pastaExecutavel, "sys.txt");
-  if (!sys) throw ErroConfiguracao();
+  if (!sys) throw ErroConfiguracao("sys.txt", CaminhosProcurados(pastaExecutavel, "sys.txt"));
   config.servidor = LerPrimeiraLinha(*sys);
   if (const auto banco = LocalizarArquivoConfiguracao(pastaExecutavel, "banco.txt")) {
     config.banco = LerPrimeiraLinha(*banco);

@@ -6,14 +6,24 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace archive {
 
-// Raised when sys.txt is found in neither place; what() is the text the user sees.
+// Raised when sys.txt is found in neither place; what() is the text the user sees:
+// the fixed first line, then the file and every path tried, in the order tried, so
+// someone who installed the program knows where to put it.
 class ErroConfiguracao : public std::runtime_error {
  public:
-  ErroConfiguracao();
+  ErroConfiguracao(const std::string& arquivo, const std::vector<std::string>& procurados);
+  // The same text with each path passed through `comoCaminho` (a terminal escapes
+  // the control characters a folder's name may hold).
+  std::string Texto(std::string (*comoCaminho)(std::string_view)) const;
+
+ private:
+  std::string arquivo_;
+  std::vector<std::string> procurados_;
 };
 
 struct ConfiguracaoBanco {
@@ -38,6 +48,10 @@ std::string PastaReserva();
 
 // The path of `nome` beside the executable when it exists there, else in
 // PastaReserva() when it exists there, else nothing.
+// The paths tried, in order: beside the executable (when known), then PastaReserva().
+std::vector<std::string> CaminhosProcurados(const std::string& pastaExecutavel,
+                                            const std::string& nome);
+
 std::optional<std::string> LocalizarArquivoConfiguracao(const std::string& pastaExecutavel,
                                                         const std::string& nome);
 

@@ -34,7 +34,8 @@ bool SoASCII(const QString& texto) {
 // raised: "pc3d" finds the keys of issuer PC3D..., as the window's upper-case field
 // does. Nothing for a text with a character outside ASCII, which neither column can
 // hold, looked at before raising it ("ı" would become "I").
-std::optional<QString> PadraoDaGrade(const QString& texto) {
+std::optional<QString> PadraoDaGrade(const QString& digitado) {
+  const QString texto = SemEspacosDeChave(digitado);
   if (!SoASCII(texto)) return std::nullopt;
   QString padrao = texto.toUpper();
   padrao.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -69,6 +70,35 @@ void Pessoa(const QString& texto, const char* colunaDoc, const char* colunaNome,
 
 }  // namespace
 
+QString SemEspacosDeChave(const QString& texto) {
+  // The key's letters are its issuer's CNPJ, twelve characters from the seventh: a
+  // run of letters wider than that, or a text without a digit, is no part of a key.
+  constexpr qsizetype kTamanhoChave = 44;
+  constexpr qsizetype kLarguraCNPJ = 12;
+  QString limpa;
+  bool espaco = false, digito = false;
+  qsizetype primeiraLetra = -1, ultimaLetra = -1;
+  for (const QChar c : texto) {
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0)) {
+      espaco = true;
+      continue;
+    }
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') {
+      digito = true;
+    } else if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) {
+      if (primeiraLetra < 0) primeiraLetra = limpa.size();
+      ultimaLetra = limpa.size();
+    } else {
+      return texto;
+    }
+    limpa += c;
+  }
+  const bool letrasCabem = primeiraLetra < 0 || ultimaLetra - primeiraLetra < kLarguraCNPJ;
+  if (!espaco || !digito || !letrasCabem || limpa.size() > kTamanhoChave) return texto;
+  return limpa;
+}
+
 QString PadraoDeNome(const QString& parte) {
   return QLatin1Char('%') + Escapado(parte.trimmed()) + QLatin1Char('%');
 }
@@ -87,9 +117,11 @@ std::optional<QString> Documento(const QString& texto) {
 CondicaoSQL MontarCondicao(const SelecaoNotas& s, const NomesDaSelecao& nomes) {
   CondicaoSQL c;
   if (!s.chaves.empty()) {
-    // A key outside ASCII is none stored: it selects nothing.
+    // A key outside ASCII is none stored: it selects nothing. One copied from a DANFE
+    // keeps the blanks it is printed with.
     QStringList chaves;
-    for (const QString& chave : s.chaves) {
+    for (const QString& digitada : s.chaves) {
+      const QString chave = SemEspacosDeChave(digitada);
       if (SoASCII(chave)) chaves << chave.toUpper();
     }
     c.sql += chaves.isEmpty() ? QStringLiteral(" AND FALSE") : QStringLiteral(" AND Chave IN (");

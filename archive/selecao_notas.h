@@ -49,6 +49,12 @@ struct NomesDaSelecao {
 // alias.
 CondicaoSQL MontarCondicao(const SelecaoNotas& selecao, const NomesDaSelecao& nomes = {});
 
+// The grid's search text with its blanks dropped when it reads as a key, or part of
+// one, as the DANFE prints it in groups of four ("4221 0775 2775 ..."): digits, and
+// letters only within the twelve characters of an alphanumeric CNPJ, at most the 44
+// of a key. Any other text (a name: "JOSE DA SILVA") is returned as it was.
+QString SemEspacosDeChave(const QString& texto);
+
 // What a typed issuer or recipient is. After dropping the '.', '/' and '-' a CNPJ or
 // CPF is written with, a text of letters and digits holding at least three digits is
 // a document (CNPJ, CPF or foreign id), matched from its start: "34128745" finds every

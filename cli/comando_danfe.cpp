@@ -26,6 +26,7 @@
 #include "nfe/base/mensagens_sistema.h"
 #include "cli/progresso.h"
 #include "cli/valores_opcoes.h"
+#include "cli/texto_do_erro.h"
 #include "archive/busca.h"
 #include "archive/conexao.h"
 #include "archive/configuracao.h"
@@ -404,7 +405,7 @@ int ImprimirDoArquivo(const OpcoesDanfe& opcoes) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return 1;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "%s\n", erro.what());
+    std::fprintf(stderr, "%s\n", cli::TextoDoErro(erro).c_str());
     archive::FecharConexao(nome);
     return 1;
   }

@@ -22,6 +22,7 @@
 #include "cli/opcoes.h"
 #include "cli/valores_opcoes.h"
 #include "cli/progresso.h"
+#include "cli/texto_do_erro.h"
 #include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
@@ -101,7 +102,7 @@ int ComandoExportar(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     status = cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "queltra-cli: exportar: %s\n", nfe::EscaparControles(erro.what()).c_str());
+    std::fprintf(stderr, "queltra-cli: exportar: %s\n", cli::TextoDoErro(erro).c_str());
     status = cli::kFalhaEmEntrada;
   }
   archive::FecharConexao(nome);

@@ -8,6 +8,7 @@
 #include "archive/listagem.h"
 #include "cli/comandos_arquivo.h"
 #include "cli/opcoes.h"
+#include "cli/texto_do_erro.h"
 #include "nfe/base/escape_controles.h"
 #include "nfe/base/plataforma.h"
 
@@ -86,7 +87,7 @@ int ComandoImportar(int argc, char** argv) {
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "%s\n", erro.what());
+    std::fprintf(stderr, "%s\n", cli::TextoDoErro(erro).c_str());
     archive::FecharConexao(nome);
     return cli::kFalhaEmEntrada;
   }

@@ -19,6 +19,7 @@
 #include "cli/linhas_do_arquivo.h"
 #include "nfe/base/mensagens_sistema.h"
 #include "cli/valores_opcoes.h"
+#include "cli/texto_do_erro.h"
 #include "assinatura/texto_verificacao.h"
 #include "nfe/base/erros.h"
 #include "nfe/base/escape_controles.h"
@@ -110,7 +111,7 @@ int VerificarDoArquivo(const OpcoesVerificar& opcoes, const assinatura::Autorida
     std::fprintf(stderr, "%s (%s)\n", erro.what(), erro.Detalhe().c_str());
     return cli::kFalhaEmEntrada;
   } catch (const std::exception& erro) {
-    std::fprintf(stderr, "%s\n", nfe::EscaparControles(erro.what()).c_str());
+    std::fprintf(stderr, "%s\n", cli::TextoDoErro(erro).c_str());
     archive::FecharConexao(nome);
     return cli::kFalhaEmEntrada;
   }

@@ -317,6 +317,11 @@ TEST_F(FluxoJanela, TypingFiltersTheGridByKeyOrNumber) {
       {"ab", "AB", {}},
       {"1'", "1'", {}},
       {"' OR '1'='1", "' OR '1'='1", {}},
+      // The key pasted as its DANFE prints it, whole or its start.
+      {"2618 0875 3358 4900 0115 5500 1000 0016 8711 9221 3331",
+       "2618 0875 3358 4900 0115 5500 1000 0016 8711 9221 3331",
+       {Chave(kNota1687)}},
+      {"4744 9", "4744 9", {Chave(kNota47449)}},
       {"", "", {Chave(kNota1687), Chave(kNota47428), Chave(kNota47449), Chave(kNota47450)}},
   };
   auto* edit = Controle<QLineEdit>("Edit1");

@@ -76,9 +76,14 @@ TEST_F(InicioJanela, WithoutSysTxtShowsTheConfigurationErrorAndEnds) {
   auto janela = NovaJanela(Pasta(), dialogos_);
 
   EXPECT_EQ(Iniciar(*janela), TForm1::Inicio::Encerrar);
-  EXPECT_EQ(dialogos_.caixas,
-            (std::vector<Caixa>{
-                Mensagem(Icone::Erro, "Não existe o arquivo de configuração do sistema")}));
+  // Someone who installed the program learns where to put the file.
+  const std::string texto =
+      "Não existe o arquivo de configuração do sistema\n"
+      "sys.txt não foi encontrado em nenhum destes lugares (procurados nesta ordem):\n"
+      "  " + Pasta().toStdString() + "/sys.txt\n"
+      "  " + archive::PastaReserva() + "sys.txt\n"
+      "Crie sys.txt em um deles com o nome ou o endereço do servidor MariaDB na primeira linha.";
+  EXPECT_EQ(dialogos_.caixas, (std::vector<Caixa>{Mensagem(Icone::Erro, texto.c_str())}));
   // No later start-up step ran.
   EXPECT_TRUE(janela->findChild<QLineEdit*>("edtDiretorio")->text().isEmpty());
 }

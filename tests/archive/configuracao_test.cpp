@@ -50,7 +50,13 @@ TEST_F(ConfiguracaoTest, WithoutSysTxtAnywhereTheConfigurationErrorIsRaised) {
     CarregarConfiguracao(Exe());
     FAIL() << "no error raised";
   } catch (const ErroConfiguracao& erro) {
-    EXPECT_STREQ(erro.what(), "Não existe o arquivo de configuração do sistema");
+    const std::string esperado =
+        "Não existe o arquivo de configuração do sistema\n"
+        "sys.txt não foi encontrado em nenhum destes lugares (procurados nesta ordem):\n"
+        "  " + Exe() + "/sys.txt\n"
+        "  " + (raiz_ / "bkp").string() + "/sys.txt\n"
+        "Crie sys.txt em um deles com o nome ou o endereço do servidor MariaDB na primeira linha.";
+    EXPECT_EQ(erro.what(), esperado);
   }
 }
 

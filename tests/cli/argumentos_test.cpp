@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"buscar_texto_com_traco",
              {"buscar", "--", "--foo"},
              1,
-             "Não existe o arquivo de configuração do sistema\\n$"},
+             "Não existe o arquivo de configuração do sistema\\nsys.txt não foi encontrado"},
         // importar
         Caso{"importar_sem_pasta",
              {"importar", "--subpastas"},

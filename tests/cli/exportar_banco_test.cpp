@@ -71,6 +71,12 @@ struct CasoSelecao {
   QStringList esperados;
 };
 
+QString EmGruposDeQuatro(const QString& chave) {
+  QStringList grupos;
+  for (qsizetype i = 0; i < chave.size(); i += 4) grupos << chave.mid(i, 4);
+  return grupos.join(QLatin1Char(' '));
+}
+
 std::vector<CasoSelecao> CasosDeSelecao() {
   auto s = [](const char* a) { return QString::fromUtf8(a); };
   return {
@@ -89,6 +95,8 @@ std::vector<CasoSelecao> CasosDeSelecao() {
       {"nada encontrado", {s("--emitente"), s("99999999")}, {}},
       {"busca com acento", {s("--busca"), s("é")}, {}},
       {"uma chave com acento entre outras", {s("--chave"), s("é"), Chave(0)}, Nomes({0})},
+      // Copied from the DANFE, which prints it in groups of four.
+      {"chave com os espaços do DANFE", {s("--chave"), EmGruposDeQuatro(Chave(1))}, Nomes({1})},
       {"todas", {s("--todas")}, Nomes({0, 1, 2, 3, 4})},
   };
 }
